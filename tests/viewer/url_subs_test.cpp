@@ -1,0 +1,122 @@
+#include "viewer/url_subs.h"
+
+#include <gtest/gtest.h>
+
+using namespace html;
+
+TEST(DosPathOf, Cases) {
+  struct Case {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {"file:///C|/My%20Docs/page.htm", "C:\\My Docs\\page.htm"},
+      {"FILE://c:/a/b.gif", "c:\\a\\b.gif"},
+      {"file:/x/y", "x\\y"},
+      {"dir/sub/a.gif", "dir\\sub\\a.gif"},
+      {"a|b%41", "a|bA"},              // no "/": only decoded
+      {"%41bc/d", "%41bc\\d"},          // a leading "%" is never decoded
+      {"a%zz%41/b", "a%zz%41\\b"},      // a bad escape stops decoding
+      {"a%2541", "a%41"},               // one pass: decoded output is not decoded again
+      {"a%00b", "a%00b"},               // never a NUL
+      {"a%4", "a%4"},                   // too short
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DosPathOf(c.in), c.want) << c.in;
+}
+
+TEST(ExpandWithServerRoot, OnlyRootRelativePaths) {
+  EXPECT_EQ(ExpandWithServerRoot(" /img/a.gif ", "C:\\site"), "C:\\site\\img\\a.gif");
+  EXPECT_EQ(ExpandWithServerRoot("img/a.gif", "C:\\site"), "img\\a.gif");
+  EXPECT_EQ(ExpandWithServerRoot("//server/a.gif", "C:\\site"), "\\\\server\\a.gif");
+  EXPECT_EQ(ExpandWithServerRoot("/a.gif", ""), "\\a.gif");
+}
+
+TEST(ExpandDocumentName, SchemesBasesAndServerRoot) {
+  EXPECT_EQ(ExpandDocumentName("http://host/a.gif", "", "", ""), "http://host/a.gif");
+  EXPECT_EQ(ExpandDocumentName("file:///C|/a.gif", "", "", ""), "C:\\a.gif");
+  EXPECT_EQ(ExpandDocumentName("/img/a.gif", "C:\\site", "", ""), "C:\\site\\img\\a.gif");
+  EXPECT_EQ(ExpandDocumentName("a.gif", "", "", "\\docs\\page.htm"), "\\docs\\a.gif");
+  EXPECT_EQ(ExpandDocumentName("../a.gif", "", "", "\\docs\\sub\\page.htm"), "\\docs\\a.gif");
+  EXPECT_EQ(ExpandDocumentName("a.gif", "", "file:///C|/base/index.htm", "\\docs\\page.htm"), "C:\\base\\a.gif");
+  EXPECT_EQ(ExpandDocumentName("sub/a.gif", "", "DOSPATH", "\\docs\\page.htm"), "sub\\a.gif");
+  EXPECT_EQ(ExpandDocumentName("\\\\server\\share\\a.gif", "", "", ""), "\\\\server\\share\\a.gif");
+}
+
+TEST(ExpandFileName, ResolvesDotSegments) {
+  EXPECT_EQ(ExpandFileName("\\a\\b\\..\\c\\.\\d.htm"), "\\a\\c\\d.htm");
+  EXPECT_EQ(ExpandFileName("\\..\\x"), "\\x");
+  EXPECT_EQ(ExpandFileName("C:\\a\\..\\b"), "C:\\b");
+  EXPECT_EQ(ExtractFilePath("\\a\\b.htm"), "\\a\\");
+  EXPECT_EQ(ExtractFilePath("b.htm"), "");
+}
+
+TEST(UrlBase, Cases) {
+  EXPECT_EQ(UrlBase("http://host/dir/page.htm?x=/y"), "http://host/dir/");
+  EXPECT_EQ(UrlBase("http://host"), "http://host/");
+  EXPECT_EQ(UrlBase(" http://host/ "), "http://host/");
+  EXPECT_EQ(UrlBase("dir/page.htm"), "dir/");
+  EXPECT_EQ(UrlBase("/page.htm"), "/page.htm/");
+}
+
+TEST(CombineUrl, Cases) {
+  struct Case {
+    const char* base;
+    const char* rel;
+    const char* want;
+  } cases[] = {
+      {"http://h/d1/d2/", "../x.htm", "http://h/d1/x.htm"},
+      {"http://h/d1/d2/", "x.htm", "http://h/d1/d2/x.htm"},
+      {"http://h/d1/d2", "x.htm", "http://h/d1/d2/x.htm"},
+      {"http://h/d1/", "/x.htm", "http://h/x.htm"},
+      {"http://host", "/a", "http://host/a"},
+      {"http://host", "a", "http://host/a"},
+      {"http://h/d/", "//other/x", "http://other/x"},
+      {"http://h/", "../../x", "http://h/x"},       // never above the root
+      {"http://h/a/b/", "./c/./d", "http://h/a/b/c/d"},
+      {"file:///C:/web/", "img/a.gif", "file:///C:/web/img/a.gif"},
+      {"file:///C:/web/", "/a.gif", "file:///C:/a.gif"},
+      {"http://h/d/", "", "http://h/d/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CombineUrl(c.base, c.rel), c.want) << c.base << " + " << c.rel;
+}
+
+TEST(IsFullUrl, SchemesAndMail) {
+  EXPECT_TRUE(IsFullUrl("http://h/x"));
+  EXPECT_TRUE(IsFullUrl("MAILTO:me@x"));
+  EXPECT_FALSE(IsFullUrl("dir/http://x"));
+  EXPECT_FALSE(IsFullUrl("page.htm?u=http://x"));
+  EXPECT_FALSE(IsFullUrl("a.gif"));
+}
+
+TEST(ParseUrl, SplitsAllParts) {
+  TUrlParts p = ParseUrl("ftp://joe:secret@host.example:21/pub/x.txt");
+  EXPECT_EQ(p.Protocol, "ftp");
+  EXPECT_EQ(p.User, "joe");
+  EXPECT_EQ(p.Password, "secret");
+  EXPECT_EQ(p.Host, "host.example");
+  EXPECT_EQ(p.Port, "21");
+  EXPECT_EQ(p.Path, "/pub/x.txt");
+  TUrlParts q = ParseUrl("http://host/a");
+  EXPECT_EQ(q.Host, "host");
+  EXPECT_EQ(q.Port, "");
+  EXPECT_EQ(q.User, "");
+  TUrlParts r = ParseUrl("/local/path");
+  EXPECT_EQ(r.Protocol, "http");
+  EXPECT_EQ(r.Path, "/local/path");
+  TUrlParts m = ParseUrl("mailto:me@host");
+  EXPECT_EQ(m.Protocol, "mailto");
+  EXPECT_EQ(m.User, "me");
+  EXPECT_EQ(m.Host, "host");
+  TUrlParts s = ParseUrl("//server/x");
+  EXPECT_EQ(s.Host, "server");
+  EXPECT_EQ(s.Path, "/x");
+  EXPECT_EQ(ParseUrl("").Protocol, "");
+  EXPECT_EQ(UrlProtocol("HTTP://h/x?a://b"), "http");
+  EXPECT_EQ(UrlProtocol("page.htm"), "");
+}
+
+TEST(LastPos, Cases) {
+  EXPECT_EQ(LastPos(":", "a:b:c"), 4);
+  EXPECT_EQ(LastPos("@", "abc"), 0);
+  EXPECT_EQ(LastPos("", "abc"), 0);
+}
