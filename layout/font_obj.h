@@ -1,20 +1,122 @@
 #pragma once
-// A run of text in one font; a link's runs carry its URL and its visited
-// and hover state.
+// Font runs: the characters of a text section, from a run's position to
+// the next run's, share the run's realised font and its link. A link run
+// carries the link's four fonts and, on the link's first run, the tab stop
+// that lets the keyboard reach the link.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "layout/tab_control.h"
+#include "styles/font_info.h"
+#include "support/free_list.h"
 #include "support/url_target.h"
 
 namespace html {
 
+class TSection;
+class TSectionList;
+
 class TFontObj {
  public:
+  // Takes the font (a default one for none) and reads its metrics.
+  // `document` is the root whose link list, paint panel and callbacks the
+  // run's tab stop uses; a run without one makes no tab stop.
+  TFontObj(TSection* section, int pos, std::unique_ptr<TMyFont> font, TSectionList* document = nullptr);
+  ~TFontObj();
+  TFontObj(const TFontObj&) = delete;
+  TFontObj& operator=(const TFontObj&) = delete;
+
+  // A copy for another document root: position, script, font (the normal
+  // link font for a link run) and link; no link fonts, no tab stop.
+  static std::unique_ptr<TFontObj> CreateClone(TSection* section, const TFontObj& source,
+                                               TSectionList* document = nullptr);
+
+  TSection* Section;
   bool Visited = false;
   bool Hover = false;
-  TUrlTarget Link;
+  std::string RunTitle;
+  int FocusY = 0;        // document y of the link's line, for scrolling it into view
+  bool Focused = false;  // the link's tab stop has the focus
+  int Pos;               // the run's first character in the section
+  std::unique_ptr<TMyFont> RunFont;
+  std::unique_ptr<TFontInfoArray> LinkFonts;  // link runs only
+  int FontHeight = 0;                         // tmHeight + tmExternalLeading
+  int TextHeight = 0;                         // tmHeight
+  int MaxCharWidth = 0;
+  int Overhang = 0;  // extra width italic text needs on its right
+  int Descent = 0;
+  uint8_t Script = 0;  // 0 normal, 8 subscript, 9 superscript
+  TUrlTarget Link;     // Url empty for text that is no link
+  std::unique_ptr<ThtTabcontrol> TabStop;
+  TSectionList* Document;
 
+  // Frees the font and takes the new one (a default one for none).
+  void ReplaceFont(std::unique_ptr<TMyFont> font);
+  // Reads the font's realised metrics into the run's fields.
+  void UpdateMetrics();
+  // Sets the font from a description, realises it and reads its metrics.
+  void SetFontFromInfo(const ThtFontInfo& info);
+  void MakeLinkFonts();
+  // Switch to the link font of the new state (nothing when unchanged).
+  void SetVisited(bool value);
+  void SetHover(bool value);
+  // SetHover on this run and its neighbours of the same link in `linkRuns`.
+  void SetLinkHover(const std::vector<TFontObj*>& linkRuns, bool value);
   std::string LinkUrl() const { return Link.Url; }
-  void SetVisited(bool v) { Visited = v; }
+  int HeightAndDescent(int& descent) const {
+    descent = Descent;
+    return FontHeight;
+  }
+  // Layout's y of the line holding the run, kept by the link's tab stop.
+  void SetFocusY(int y);
+  // One tab stop per link, on its first run; a positive tab index puts it
+  // in the document's tab order.
+  void CreateTabStop(int tabIndex);
+  // Binds the tab stop's events to this run (after it was handed over).
+  void BindTabStop();
+
+ private:
+  // This run's index in the document's LinkRuns (in `runs`), or -1.
+  std::ptrdiff_t LinkRunIndex() const;
+  std::ptrdiff_t IndexIn(const std::vector<TFontObj*>& runs) const;
+  void SetFocusedForLink(bool value);
+  void TabStopKey(int& key);
+  void SwitchLinkFont();
+
+  mutable size_t linkRunHint_ = 0;  // where IndexIn found the run last
+};
+
+// The runs of one section, in increasing Pos; the first starts at 0.
+class TFontList : public TFreeList<TFontObj> {
+ public:
+  static TFontList CreateClone(TSection* section, const TFontList& source, TSectionList* document = nullptr);
+
+  // The font of the run holding character `pos` (the last run beyond the
+  // end) and that run's overhang; none for an empty list.
+  TMyFont* FontAt(int pos, int& overhang) const;
+  // The run holding character `pos` and its index (-1 for an empty list).
+  TFontObj* RunAt(int pos, int& index) const;
+  // Characters from `pos` to the next run's start; for the last run, to
+  // `length`, the section's character count.
+  int RunLengthAt(int pos, int length) const;
+  // Character `pos` was removed: later runs move back by one and a run
+  // left empty is dropped, its tab stop passing to the next run of the
+  // same link.
+  void DeleteCharAt(int pos, TSectionList* document);
+  // The same for many characters at once: every run's position becomes
+  // moved(Pos) (never decreasing along the list); each run left empty is
+  // dropped as DeleteCharAt drops it. Linear in the number of runs.
+  void MovePositions(const std::function<int32_t(int32_t)>& moved, TSectionList* document);
+
+ private:
+  size_t IndexAt(int pos) const;
+  // An emptied run leaves the document: its tab stop goes to `later` when
+  // that is a run of the same link, else out of the tab order.
+  static void HandOver(TFontObj& empty, TFontObj& later, TSectionList* document);
 };
 
 }  // namespace html

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class TCanvas;
+}
+
 namespace html {
 
 class ThtmlForm {
@@ -11,6 +15,8 @@ class ThtmlForm {
   virtual ~ThtmlForm() = default;
   // The values of the form's controls, one per control.
   virtual std::vector<std::string> CollectValues() const { return {}; }
+  // Sizes the form's controls for the canvas (before each layout).
+  virtual void SetSizes(plat::TCanvas& canvas) { (void)canvas; }
 };
 
 // The values of every form of a document, one entry per form.

@@ -5,7 +5,9 @@
 // Y values are document pixels from the top of the document; document
 // heights are added up in 64 bits and kept within the 32-bit range.
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -18,9 +20,28 @@ namespace html {
 class TSectionList;
 class TBlock;
 class IndentManager;
+class TFloatingObj;
+class TFormControlObj;
+class TUrlTarget;
+class SelTextCount;
 
 // Y of a section that has never been laid out.
 constexpr int kNotLaidOut = 999999999;
+
+// Hit-test answer flags.
+constexpr int kHitLink = 1;
+constexpr int kHitFormControl = 2;
+constexpr int kHitTitle = 4;
+
+// A section's layout failed; the cell reports it and drops the section.
+class EProcessError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Every object inside a section that document-wide registries may point
+// at: the section itself, nested sections, font runs, images, controls.
+using TOwnedObjects = std::unordered_set<const void*>;
 
 class TSectionBase : public TIDObject {
  public:
@@ -42,18 +63,61 @@ class TSectionBase : public TIDObject {
   int DrawBottom = 0;
   int ContentTop = 0;
 
+  // ---- the sixteen operations, in their order
+  // 1. Y to scroll to when the section is a fragment target.
   int YPosition() const override { return TopY; }
-  // Lays the section out with its top at Y; consumes document indices from
-  // Index, widens MaxWidth to its widest content and answers the height by
-  // which the next section moves down. The default is a section of fixed
-  // NaturalHeight.
+  // 2. A copy for another document root (the printing copy). The default
+  // copies NaturalHeight and ZOrder into a section of fixed height.
+  virtual std::unique_ptr<TSectionBase> CreateClone(TSectionList* document) const;
+  // 3. Appends the section's part of the selection to the collector.
+  virtual void CopySelection(SelTextCount& collector) { (void)collector; }
+  // 4. Lays the section out with its top at Y; consumes document indices
+  // from Index, widens MaxWidth to its widest content and answers the
+  // height by which the next section moves down. The default is a section
+  // of fixed NaturalHeight.
   virtual int LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, IndentManager* indents,
                          int parentHeight, int availHeight, int availWidth, int reserved1, int reserved2, int y);
-  // Paints the section; answers the Y where the next section starts.
+  // 5. Paints the section; answers the Y where the next section starts.
   virtual int PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, IndentManager* indents, int x, int xRef,
                            int yRef);
-  // Adds the section to the document's list of positions.
+  // 6. What is under the point: kHitLink (urlTarget is set), kHitFormControl
+  // (an image button), kHitTitle (title is set).
+  virtual int LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormControlObj*& formControl,
+                     std::unique_ptr<TUrlTarget>& urlTarget, int y);
+  // 7. The inline image or panel under the point and the point relative to it.
+  virtual bool ObjectAt(int x, int y, int& objX, int& objY, TFloatingObj*& obj);
+  // 8. Document index of the caret position nearest to the point, with the
+  // caret's line geometry; -1 when the point is not in the section.
+  virtual int CaretAt(plat::TCanvas& canvas, int x, bool& inText, int& lineHeight, int& lineY, int& caretX, int y);
+  // 9. Document index of the first occurrence at or after From, or -1.
+  virtual int SearchForward(int from, const std::u16string& text, bool matchCase);
+  // 10. Start of the last occurrence that ends before From, or -1.
+  virtual int SearchBackward(int from, const std::u16string& text, bool matchCase);
+  // 11. Source index of a document index, or -1.
+  virtual int SourceIndexOf(int docIndex);
+  // 12. Document index of a source index; Prev chooses the side when it
+  // falls between characters; -1 when not in the section.
+  virtual int DocIndexOf(int sourceIndex, bool prev);
+  // 13. Where the caret for an index is drawn.
+  virtual bool PointOfIndex(plat::TCanvas* canvas, int docIndex, int& y, int& x);
+  // 14. The character at an index and the section holding it.
+  virtual bool CharAtIndex(int docIndex, char16_t& ch, TSectionBase*& obj);
+  // 15. Narrowest width without overflow and widest useful width.
+  virtual void WidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth);
+  // 16. Adds the section to the document's list of positions.
   virtual void RegisterPosition();
+
+  // Adds this section and everything inside it that registries of the
+  // document may point at, so that dropping it can unregister all of it.
+  virtual void CollectOwnedObjects(TOwnedObjects& out) const { out.insert(this); }
+  // Called by the cell that takes the section in: a text section is
+  // finished here. False when the section turns out empty and is dropped.
+  virtual bool AcceptIntoCell(int sourceIndex) {
+    (void)sourceIndex;
+    return true;
+  }
+  // Absolutely positioned blocks do not extend their cell's content.
+  virtual bool IsAbsolutelyPositioned() const { return false; }
 };
 
 // An ordered list of sections, owned.
@@ -79,31 +143,88 @@ class TCellBasic {
 
   int Count() const { return static_cast<int>(sections_.size()); }
   TSectionBase* Section(int i) const { return sections_.at(static_cast<size_t>(i)).get(); }
-  // Appends a section (nothing for none) and makes it the document's.
+  // Appends a section (nothing for none) and makes it the document's. A
+  // text section not yet finished is finished here with the source index,
+  // and dropped when it turns out empty.
   virtual void AddSection(std::unique_ptr<TSectionBase> section, int sourceIndex);
   // Frees every section.
   void ClearSections() { sections_.clear(); }
+  // Copies OwnerTag and a clone of every section into this empty cell.
+  void CloneSectionsFrom(const TCellBasic& source);
 
   // Lays the sections out one below the other from Y; answers the total height.
   virtual int LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxWidth, int parentHeight, int availHeight,
                          int availWidth);
+  virtual void CellWidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth);
   // Paints every section; answers the last section's answer, or Y when empty.
   virtual int PaintCell(plat::TCanvas& canvas, const plat::TRect& clipRect, int limit, int x, int y, int xRef,
                         int yRef);
+  virtual int CellLinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormControlObj*& formControl,
+                         std::unique_ptr<TUrlTarget>& urlTarget, int y);
+
+  bool CellObjectAt(int x, int y, int& objX, int& objY, TFloatingObj*& obj);
+  int CellCaretAt(plat::TCanvas& canvas, int x, bool& inText, int& lineHeight, int& lineY, int& caretX, int y);
+  int CellSearchForward(int from, const std::u16string& text, bool matchCase);
+  int CellSearchBackward(int from, const std::u16string& text, bool matchCase);
+  int CellSourceIndexOf(int docIndex);
+  int CellDocIndexOf(int sourceIndex, bool prev);
+  bool CellPointOfIndex(plat::TCanvas* canvas, int docIndex, int& y, int& x);
+  bool CellCharAtIndex(int docIndex, char16_t& ch, TSectionBase*& obj);
+  void CellCopySelection(SelTextCount& collector);
   void RegisterPositions();
+  void CollectOwnedObjects(TOwnedObjects& out) const;
 
  protected:
+  // The section loop of a layout pass: lays out each section at X, drops a
+  // section whose layout raises EProcessError (reported through the
+  // document) and answers the total height.
+  int LayoutSections(plat::TCanvas& canvas, int x, int& index, int& maxWidth, int parentHeight, int availHeight,
+                     int availWidth, int reserved1, int reserved2, int y);
+
   std::vector<std::unique_ptr<TSectionBase>> sections_;
 };
 
 // A cell with its own float bookkeeping.
 class TCell : public TCellBasic {
  public:
-  using TCellBasic::TCellBasic;
+  explicit TCell(TSectionList* document);
+  ~TCell() override;
   int PaintY = 0;
 
+  int LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxWidth, int parentHeight, int availHeight,
+                 int availWidth) override;
   int PaintCell(plat::TCanvas& canvas, const plat::TRect& clipRect, int limit, int x, int y, int xRef,
                 int yRef) override;
+
+ private:
+  std::unique_ptr<IndentManager> ownIndents_;
+};
+
+// The content cell of a block: laid out by its block, with the float
+// manager the block hands it.
+class TBlockCell : public TCellBasic {
+ public:
+  using TCellBasic::TCellBasic;
+  int ContentHeight = 0;
+
+  // Set by the owning block: the content is clipped to the block's width.
+  bool ClipContent = false;
+
+  int LayoutBlockCell(plat::TCanvas& canvas, int x, int& index, int& maxWidth, int parentHeight, int availHeight,
+                      int availWidth, int reserved1, int reserved2, int y);
+};
+
+// The content cell of a table cell.
+class TCellObjCell : public TCell {
+ public:
+  using TCell::TCell;
+  plat::TRect CellRect{};
+  std::string CellTitle;
+  std::string CellUrl;
+  std::string CellTarget;
+
+  int CellLinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormControlObj*& formControl,
+                 std::unique_ptr<TUrlTarget>& urlTarget, int y) override;
 };
 
 }  // namespace html

@@ -1,24 +1,54 @@
 // The document root: defaults, reset, root layout and paint, queries.
 #include "layout/section_list.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "layout/floating_obj.h"
+#include "layout/form_control_obj.h"
+#include "layout/indent_manager.h"
+#include "platform/numeric.h"
+#include "styles/lengths.h"
+#include "styles/properties.h"
+#include "support/sel_text.h"
+#include "support/url_target.h"
+
 namespace html {
 
 TSectionList::TSectionList(TFolio* owner, plat::TPanel* paintPanel)
-    : TCell(this), Owner(owner), PaintPanel(paintPanel) {}
+    : TCell(this), Owner(owner), PaintPanel(paintPanel) {
+  IDNames.Owner = this;
+  InlineList.Document = this;
+}
 
-TSectionList::~TSectionList() { Reset(); }
+TSectionList::~TSectionList() {
+  Reset();
+  AnimationTimer.reset();
+}
 
 void TSectionList::Reset() {
   if (!IsPrintCopy) {
     IDNames.Clear();
     PositionEntries.clear();
+    InlineList.Clear();
   }
   BackgroundName.clear();
   BackgroundLoaded = false;
+  AnimatedGifs.clear();
+  AnimationTimer.reset();
   SelStart = SelEnd = 0;
-  LinkRuns.clear();
+  PendingImages.clear();
+  HoverLink = nullptr;
+  HoverImage = nullptr;
+  TabOrderEntries.clear();
+  // Sections go before the link list: their runs leave it as they are freed.
   ClearSections();
+  LinkRuns.clear();
   Forms.clear();
+  FormControls.clear();
+  TextSectionCount = 0;
+  LinkCount = 0;
+  FirstBaselineRequest = nullptr;
 }
 
 void TSectionList::SetDefaults(const std::string& fontName, const std::string& preFontName, int marginWidth,
@@ -46,6 +76,13 @@ void TSectionList::SetBackgroundColor(plat::TColor c) {
   if (BackgroundChanged) BackgroundChanged(*this);
 }
 
+void TSectionList::SetBackgroundImage(const std::string& name, const BackgroundPlacement (&placement)[2]) {
+  BackgroundName = name;
+  BackgroundPlace[0] = placement[0];
+  BackgroundPlace[1] = placement[1];
+  BackgroundLoaded = false;
+}
+
 void TSectionList::SetBackgroundImage(const std::string& name) {
   BackgroundName = name;
   BackgroundLoaded = false;
@@ -53,13 +90,15 @@ void TSectionList::SetBackgroundImage(const std::string& name) {
 
 void TSectionList::LoadBackgroundImage() {
   if (!ImagesEnabled || BackgroundLoaded || BackgroundName.empty()) return;
-  // Pictures are not fetched yet: the document keeps its background colour.
+  // Pictures are fetched by the image support; until then the document
+  // keeps its background colour.
   BackgroundLoaded = true;
 }
 
 void TSectionList::ChangeYOffset(int y) {
   ScrollTop = y;
   YOffsetChanged = true;
+  for (TFormControlObj* c : FormControls) c->Painted = false;
 }
 
 TSectionBase* TSectionList::SectionAtY(int y, int& sectionTop, int& position) const {
@@ -74,6 +113,34 @@ TSectionBase* TSectionList::SectionAtY(int y, int& sectionTop, int& position) co
   return nullptr;
 }
 
+int TSectionList::DocIndexOfSource(int sourceIndex, bool prev) {
+  int i = CellDocIndexOf(sourceIndex, prev);
+  return i < 0 ? IndexCount : i;
+}
+
+bool TSectionList::PointOfCaret(plat::TCanvas* canvas, int index, int& y, int& x) {
+  if (IndexCount <= 0) return false;
+  bool ok = CellPointOfIndex(canvas, std::min(index, IndexCount - 1), y, x);
+  if (ok && index >= IndexCount) x = plat::ClampToInt(int64_t{x} + 15);  // the caret after the last character
+  return ok;
+}
+
+int TSectionList::SelectionLength() {
+  if (SelStart >= SelEnd) return 0;
+  SelTextCount collector;
+  CellCopySelection(collector);
+  return plat::ClampToInt(static_cast<int64_t>(collector.Terminate()));
+}
+
+int TSectionList::CopySelectionTo(char16_t* buffer, int bufferLength) {
+  if (!buffer || bufferLength <= 0) return 0;
+  buffer[0] = 0;
+  if (SelStart >= SelEnd) return 1;
+  SelTextBuf collector(buffer, static_cast<size_t>(bufferLength));
+  CellCopySelection(collector);
+  return plat::ClampToInt(static_cast<int64_t>(collector.Terminate()));
+}
+
 std::unique_ptr<TFormStates> TSectionList::FormStates() const {
   if (Forms.empty()) return nullptr;
   auto states = std::make_unique<TFormStates>();
@@ -81,19 +148,151 @@ std::unique_ptr<TFormStates> TSectionList::FormStates() const {
   return states;
 }
 
-int TSectionList::LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxWidth, int parentHeight, int availHeight,
-                             int availWidth) {
+void TSectionList::LeaveHover() {
+  if ((HoverLink || HoverImage) && PaintPanel) PaintPanel->Invalidate();
+  if (HoverLink) {
+    HoverLink->SetLinkHover(LinkRuns, false);
+    HoverLink = nullptr;
+  }
+  HoverImage = nullptr;
+}
+
+void TSectionList::InlineStart(int index, TProperties& props, bool isStart) {
+  if (isStart) {
+    auto rec = std::make_unique<InlineRec>();
+    rec->StartSource = index;
+    rec->Serial = props.Serial;
+    rec->EndIndex = kOpenInlineEnd;
+    int autoCount = 0;
+    rec->Box = ResolveBoxLengths(props.CopyBoxValues(), 200, 200, props.EmPixels, props.ExPixels, autoCount);
+    InlineList.Add(std::move(rec));
+    InlineList.NeedsConvert = true;
+    return;
+  }
+  for (size_t i = InlineList.Count(); i-- > 0;) {
+    InlineRec* r = InlineList[i];
+    if (r->Serial == props.Serial) {
+      r->EndSource = index;
+      InlineList.NeedsConvert = true;
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- registries
+
+TTabOrderKey TSectionList::AddTabOrderEntry(int tabIndex, plat::TControl* control, const void* owner) {
+  TTabOrderKey key{tabIndex, ++tabOrderSerial_};
+  TabOrderEntries.emplace(key, TTabOrderEntry{control, owner});
+  return key;
+}
+
+void TSectionList::RemoveTabOrderEntries(const void* owner) {
+  std::erase_if(TabOrderEntries, [owner](const auto& e) { return e.second.Owner == owner; });
+}
+
+void TSectionList::UnregisterSection(const TSectionBase& section) {
+  TOwnedObjects owned;
+  section.CollectOwnedObjects(owned);
+  auto in = [&owned](const void* p) { return p && owned.count(p) != 0; };
+  std::erase_if(LinkRuns, [&](TFontObj* r) { return in(r); });
+  IDNames.RemoveIf([&](const TIDObject* o) { return in(o); });
+  std::erase_if(PositionEntries, [&](TSectionBase* s) { return in(s); });
+  std::erase_if(TabOrderEntries,
+                [&](const auto& e) { return in(e.second.Owner) || in(e.second.Control); });
+  std::erase_if(PendingImages, [&](const TPendingImage& p) { return in(p.Object); });
+  std::erase_if(AnimatedGifs, [&](TAnimated* a) { return in(a); });
+  std::erase_if(FormControls, [&](TFormControlObj* c) { return in(c); });
+  if (in(HoverLink)) HoverLink = nullptr;
+  if (in(HoverImage)) HoverImage = nullptr;
+}
+
+void TSectionList::ReportProcessError(const std::string& message) {
+  if (ReportError)
+    ReportError(message);
+  else
+    std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+bool TSectionList::FindSourcePosition(int32_t sourceIndex, int& y) {
+  int docIndex = CellDocIndexOf(sourceIndex, false);
+  if (docIndex < 0) return false;
+  int x = 0;
+  return CellPointOfIndex(nullptr, docIndex, y, x);
+}
+
+// ---------------------------------------------------------------- layout and paint
+
+int TSectionList::LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxWidth, int parentHeight,
+                             int availHeight, int availWidth) {
   ++LayoutCycle;
+  TableNesting = 0;
+  PlacingCells = false;
+  if (AnimationTimer) AnimationTimer->SetEnabled(false);
+  for (auto& f : Forms) f->SetSizes(canvas);
+  canvas.SetTextJustification(0, 0);
+  InlineList.NeedsConvert = true;
+  if (!TabOrderEntries.empty()) {
+    int order = 0;
+    for (auto& [key, entry] : TabOrderEntries)
+      if (entry.Control) entry.Control->TabOrder = order++;
+    TabOrderEntries.clear();
+  }
   int height = TCell::LayoutCell(canvas, y, index, maxWidth, parentHeight, availHeight, availWidth);
-  if (!IsPrintCopy && PositionEntries.empty()) RegisterPositions();
+  for (TAnimated* a : AnimatedGifs) {
+    a->SetAnimate(false);
+    if (!IsPrintCopy) a->SetAnimate(true);
+  }
+  if (!IsPrintCopy) {
+    if (!AnimationTimer) {
+      AnimationTimer = std::make_unique<plat::TTimer>();
+      AnimationTimer->SetInterval(kFirstAnimationTick);
+      AnimationTimer->OnTimer = [this](plat::TTimer&) { AnimationStep(); };
+    }
+    UpdateAnimationTimer();
+    if (PositionEntries.empty()) RegisterPositions();
+  }
   return height;
+}
+
+void TSectionList::UpdateAnimationTimer() {
+  if (AnimationTimer) AnimationTimer->SetEnabled(!AnimatedGifs.empty());
+}
+
+void TSectionList::AnimationStep() {
+  if (IsPrintCopy) return;
+  for (TAnimated* a : AnimatedGifs)
+    if (a->PaintedSinceTick) a->StepAnimation(PaintPanel);
+  if (AnimationTimer) AnimationTimer->SetInterval(kAnimationTick);
 }
 
 int TSectionList::PaintCell(plat::TCanvas& canvas, const plat::TRect& clipRect, int limit, int x, int y, int xRef,
                             int yRef) {
+  PageLimitY = plat::ClampToInt(int64_t{ScrollTop} + clipRect.Bottom);
+  PageBreakPending = false;
+  NothingPrintedYet = true;
+  TableNesting = 0;
+  SkipNextBlock = false;
+  if (AnimationTimer) AnimationTimer->SetEnabled(false);
+  for (TAnimated* a : AnimatedGifs) a->PaintedSinceTick = false;
   int answer = TCell::PaintCell(canvas, clipRect, limit, x, y, xRef, yRef);
-  YOffsetChanged = false;
+  if (YOffsetChanged) YOffsetChanged = false;
+  UpdateAnimationTimer();
   return answer;
+}
+
+int TSectionList::CellLinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormControlObj*& formControl,
+                             std::unique_ptr<TUrlTarget>& urlTarget, int y) {
+  TFontObj* oldLink = HoverLink;
+  HoverLink = nullptr;
+  HoverImage = nullptr;
+  int flags = TCell::CellLinkAt(canvas, x, title, formControl, urlTarget, y);
+  if (LinksActive && HoverLink != oldLink) {
+    if (oldLink) oldLink->SetLinkHover(LinkRuns, false);
+    if (HoverLink) HoverLink->SetLinkHover(LinkRuns, true);
+    if (PaintPanel) PaintPanel->Invalidate();
+  }
+  return flags;
 }
 
 }  // namespace html

@@ -1,23 +1,32 @@
 #pragma once
 // The document root: the cell holding the document's sections, and the
-// document-wide state: the viewer's defaults, the scroll position, links,
-// fragment names, positions, forms and the image cache reference.
+// document-wide state: the viewer's defaults, the selection, the scroll
+// position, links, fragment names, positions, tab order, forms, pending
+// and animated images, and the image cache reference.
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/font_obj.h"
 #include "layout/html_form.h"
+#include "layout/inline_list.h"
 #include "layout/section_base.h"
 #include "platform/controls.h"
+#include "styles/style_types.h"
 #include "support/id_names.h"
 #include "support/image_cache.h"
 
 namespace html {
 
 class TFolio;
+class TStyleList;
+class TProperties;
+class TTextReaderContext;
 
 // The viewer's settings the default style sheet is built from.
 struct TDocumentDefaults {
@@ -36,8 +45,41 @@ struct TDocumentDefaults {
 
 // Longest pre font name the root keeps.
 constexpr size_t kMaxPreFontName = 32;
+// Interval of the animation timer: first tick, then every tick.
+constexpr int kFirstAnimationTick = 50;
+constexpr int kAnimationTick = 40;
+// Where controls not painted since the last scroll are parked.
+constexpr int kOutOfSightX = -4000;
 
-class TSectionList : public TCell {
+// One entry of the tab order: ordered by the tab index, then by the order
+// the entries were made in.
+struct TTabOrderKey {
+  int32_t TabIndex = 0;
+  uint64_t Serial = 0;
+  friend auto operator<=>(const TTabOrderKey&, const TTabOrderKey&) = default;
+};
+struct TTabOrderEntry {
+  plat::TControl* Control = nullptr;  // the control that takes the focus
+  const void* Owner = nullptr;        // the run or control object that made it
+};
+
+// An image waiting for its picture.
+struct TPendingImage {
+  std::string Name;
+  void* Object = nullptr;  // the image object, or the root for the background
+};
+
+// Something that animates: stepped by the root's timer.
+class TAnimated {
+ public:
+  virtual ~TAnimated() = default;
+  virtual void SetAnimate(bool on) = 0;
+  // Advances when its frame delay has passed; answers whether it changed.
+  virtual void StepAnimation(plat::TControl* paintPanel) = 0;
+  bool PaintedSinceTick = false;
+};
+
+class TSectionList : public TCell, public TSourcePositionFinder {
  public:
   TSectionList(TFolio* owner, plat::TPanel* paintPanel);
   ~TSectionList() override;
@@ -71,20 +113,67 @@ class TSectionList : public TCell {
   plat::TPanel* PaintPanel;
   // Called after the document background colour changed.
   std::function<void(TSectionList&)> BackgroundChanged;
+  // Called with a link run or control that received the focus.
+  std::function<void(TFontObj* run, TFormControlObj* control)> BringIntoView;
+  // Enter on a link's tab stop: the viewer follows the run's link.
+  std::function<void(TFontObj& run)> FollowLink;
+  // Any other key on a link's tab stop goes to the viewer's key handling.
+  std::function<void(int key)> ViewerKey;
+  // Progress while text sections are laid out (per cent).
+  std::function<void(int percent)> Progress;
+  // A section's layout failed: the message, reported as the display reports
+  // errors (never a nested event loop). Without a handler it goes to
+  // standard error.
+  std::function<void(const std::string& message)> ReportError;
 
   // ---- background image
   std::string BackgroundName;
   bool BackgroundLoaded = false;
+  BackgroundPlacement BackgroundPlace[2]{};
 
   // ---- lists
   std::vector<std::unique_ptr<ThtmlForm>> Forms;
+  std::vector<TAnimated*> AnimatedGifs;
+  std::vector<TFormControlObj*> FormControls;
+  std::vector<TPendingImage> PendingImages;
   std::vector<TFontObj*> LinkRuns;  // the runs belong to their sections
   TIDNameList IDNames;
   std::vector<TSectionBase*> PositionEntries;  // sections in document order
   TStringBitmapList* ImageCache = nullptr;     // the viewer's
+  std::map<TTabOrderKey, TTabOrderEntry> TabOrderEntries;
+  TInlineList InlineList;
+  // The style list the reader resolves elements with (owned by the reader's
+  // caller while the style system lives outside the root).
+  TStyleList* Styles = nullptr;
+  // Set by the reader while it appends text to sections.
+  TTextReaderContext* ReaderContext = nullptr;
 
+  // ---- hover
+  TFontObj* HoverLink = nullptr;
+  TFloatingObj* HoverImage = nullptr;
+
+  // ---- counters
+  int TextSectionCount = 0;
   int ProgressShare = 0;
+  // Links read in the document; above 400 links get no tab stops.
+  int LinkCount = 0;
+  std::unique_ptr<plat::TTimer> AnimationTimer;
+
+  // ---- layout state
   int LayoutCycle = 0;
+  int TableNesting = 0;
+  bool PlacingCells = false;
+  int* FirstBaselineRequest = nullptr;
+
+  // ---- paged output
+  int PageLimitY = 0;
+  bool PageBreakPending = false;
+  bool NothingPrintedYet = true;
+  bool SkipNextBlock = false;
+  bool TablePrinting = false;
+  double ScaleX = 1.0;
+  double ScaleY = 1.0;
+
   bool IsPrintCopy = false;
 
   // Empties the document: sections, forms, links, names, positions, selection.
@@ -95,14 +184,39 @@ class TSectionList : public TCell {
                    plat::TColor hoverLinkColor, plat::TColor visitedLinkColor, plat::TColor linkColor,
                    plat::TColor fontColor, int fontSize);
   void SetBackgroundColor(plat::TColor c);
+  void SetBackgroundImage(const std::string& name, const BackgroundPlacement (&placement)[2]);
   void SetBackgroundImage(const std::string& name);
   void LoadBackgroundImage();
   void ChangeYOffset(int y);
   // The last section of the position list whose YPosition is at or above
   // Y, its YPosition and its index; none when there is no such section.
   TSectionBase* SectionAtY(int y, int& sectionTop, int& position) const;
+  int DocIndexOfSource(int sourceIndex, bool prev);
+  bool PointOfCaret(plat::TCanvas* canvas, int index, int& y, int& x);
+  int SelectionLength();
+  // Copies the selection into a buffer of bufferLength characters (a
+  // terminating 0 included); answers the characters copied.
+  int CopySelectionTo(char16_t* buffer, int bufferLength);
   // The values of every form, or none when the document has no forms.
   std::unique_ptr<TFormStates> FormStates() const;
+  void LeaveHover();
+  // Opens (isStart) or closes the inline box record of an element.
+  void InlineStart(int index, TProperties& props, bool isStart);
+
+  // ---- registries
+  // A tab stop in the tab order; answers its key.
+  TTabOrderKey AddTabOrderEntry(int tabIndex, plat::TControl* control, const void* owner);
+  // Removes every entry made by `owner`.
+  void RemoveTabOrderEntries(const void* owner);
+  // Removes a dropped section and everything inside it from every
+  // registry that may point at it (links, names, positions, tab order,
+  // pending and animated images, form controls, hover).
+  void UnregisterSection(const TSectionBase& section);
+  // Reports a section's layout failure.
+  void ReportProcessError(const std::string& message);
+
+  // The document y of the line holding the character at a source index.
+  bool FindSourcePosition(int32_t sourceIndex, int& y) override;
 
   // The root layout: the cell pass from Y; answers the document height and
   // the widest content in maxWidth. The first pass of a document builds the
@@ -111,6 +225,13 @@ class TSectionList : public TCell {
                  int availWidth) override;
   int PaintCell(plat::TCanvas& canvas, const plat::TRect& clipRect, int limit, int x, int y, int xRef,
                 int yRef) override;
+  int CellLinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormControlObj*& formControl,
+                 std::unique_ptr<TUrlTarget>& urlTarget, int y) override;
+
+ private:
+  void AnimationStep();
+  void UpdateAnimationTimer();
+  uint64_t tabOrderSerial_ = 0;
 };
 
 }  // namespace html

@@ -124,9 +124,11 @@ struct TCanvasState {
   TPolyFillMode PolyFillMode = ALTERNATE;
   uint32_t TextAlign = TA_LEFT | TA_TOP;
   int CharExtra = 0;
-  int BreakExtra = 0;  // SetTextJustification
+  // SetTextJustification: the line's extra pixels, its number of gaps and
+  // the gaps of the line before the text drawn or measured.
+  int BreakExtra = 0;
   int BreakCount = 0;
-  int BreakRem = 0;  // breaks still owed one pixel of the remainder
+  int BreakBefore = 0;
 };
 
 class TCanvas {
@@ -242,8 +244,13 @@ class TCanvas {
   // Character extra and justification extra are limited to 2^20 pixels either way.
   int SetTextCharacterExtra(int extra);
   int TextCharacterExtra() const { return s_.CharExtra; }
-  // Spreads `extra` pixels over the next `count` break characters; (0, 0) ends it.
-  void SetTextJustification(int extra, int count);
+  // Justifies a line: its `count` gaps (spaces and no-break spaces) share
+  // `extra` pixels, gap k getting extra / count plus one when k < extra %
+  // count. Text drawn or measured afterwards is the piece of the line after
+  // its first `breaksBefore` gaps, so a line handled in pieces adds up to
+  // exactly `extra`. Drawing and measuring leave this setting as it is.
+  // (0, 0), a non-positive extra or a count below 1 turn it off.
+  void SetTextJustification(int extra, int count, int breaksBefore = 0);
   bool GetTextMetrics(TTextMetric& tm);
   void TextOut(int x, int y, std::u16string_view text);
   // `rect` may be null; `dx` (may be null) gives each character's advance.
@@ -256,6 +263,11 @@ class TCanvas {
   TSize GetTextExtentExPointW(std::u16string_view text, int maxExtent, int* fit, int* extents);
   int TextWidth(std::u16string_view text) { return GetTextExtentPoint32W(text).cx; }
   int TextHeight(std::u16string_view text) { return GetTextExtentPoint32W(text).cy; }
+  // True when every character of `text` is drawn from the selected font's
+  // own face, so that tmMaxCharWidth bounds each advance (before character
+  // extra and justification); false when one comes from a fallback face.
+  // Cached per font: no allocation once the characters have been met.
+  bool PrimaryFaceCovers(std::u16string_view text);
   // Answers the height of the text drawn (or measured with DT_CALCRECT,
   // which also sets rect's right and bottom).
   int DrawTextW(std::u16string_view text, TRect& rect, uint32_t format);

@@ -2,12 +2,15 @@
 // measuring and drawing. Measuring and drawing walk the same per-character
 // advances (TRealFont::ForEachAdvance), so what is measured is what is drawn.
 //
-// Justification: SetTextJustification(extra, count) gives every space
-// extra div count pixels, and one more to each of the first extra mod
-// count spaces. Measuring counts the remainder still owed; drawing (without
-// a dx array) uses it up, so it carries on into the next call until the
-// justification is set again or reset with (0, 0). A negative extra or a
-// count below 1 turns justification off.
+// Justification: SetTextJustification(extra, count, breaksBefore) describes
+// one line whose `count` gaps (spaces and no-break spaces) share `extra`
+// pixels: gap k gets extra div count, and one more when k < extra mod
+// count. The text drawn or measured is taken to follow the line's first
+// breaksBefore gaps, so layout can measure or draw any piece of a line by
+// itself (hit tests, carets, runs of another font) and the pieces add up
+// to the whole line. Measuring and drawing never change the setting: every
+// call applies it from the same state. A dx array replaces all spacing.
+// A non-positive extra or a count below 1 turns justification off.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -32,7 +35,8 @@ TTextSpacing SpacingOf(const TCanvasState& s) {
   sp.charExtra = s.CharExtra;
   if (s.BreakCount > 0 && s.BreakExtra > 0) {
     sp.breakExtra = s.BreakExtra / s.BreakCount;
-    sp.breakRemainder = s.BreakRem;
+    sp.breakRemainder = s.BreakExtra % s.BreakCount;
+    sp.breakFirst = std::max(s.BreakBefore, 0);
   }
   return sp;
 }
@@ -77,15 +81,14 @@ int TCanvas::SetTextCharacterExtra(int extra) {
   return std::exchange(s_.CharExtra, std::clamp(extra, -kMaxTextExtra, kMaxTextExtra));
 }
 
-void TCanvas::SetTextJustification(int extra, int count) {
+void TCanvas::SetTextJustification(int extra, int count, int breaksBefore) {
   if (extra <= 0 || count <= 0) {
-    s_.BreakExtra = s_.BreakCount = s_.BreakRem = 0;
+    s_.BreakExtra = s_.BreakCount = s_.BreakBefore = 0;
     return;
   }
-  extra = std::min(extra, kMaxTextExtra);
-  s_.BreakExtra = extra;
+  s_.BreakExtra = std::min(extra, kMaxTextExtra);
   s_.BreakCount = count;
-  s_.BreakRem = extra % count;
+  s_.BreakBefore = std::max(breaksBefore, 0);
 }
 
 bool TCanvas::GetTextMetrics(TTextMetric& tm) {
@@ -99,6 +102,8 @@ TSize TCanvas::GetTextExtentPoint32W(std::u16string_view text) {
   TRealFont& f = RealizedFont(s_.Font);
   return {ClampToInt(f.Width(text, SpacingOf(s_))), f.Metrics().tmHeight};
 }
+
+bool TCanvas::PrimaryFaceCovers(std::u16string_view text) { return RealizedFont(s_.Font).PrimaryFaceCovers(text); }
 
 TSize TCanvas::GetTextExtentExPointW(std::u16string_view text, int maxExtent, int* fit, int* extents) {
   TRealFont& f = RealizedFont(s_.Font);
@@ -133,12 +138,10 @@ bool TCanvas::ExtTextOutW(int x, int y, uint32_t options, const TRect* rect, std
   if (updateCp) x = s_.PenPos.x, y = s_.PenPos.y;
 
   int64_t extent = 0;
-  int breaks = 0;
   if (dx) {
     for (size_t i = 0; i < text.size(); ++i) extent += dx[i];
   } else {
     extent = f.Width(text, sp);
-    for (char16_t c : text) breaks += c == u' ';
   }
 
   int64_t left = x;
@@ -228,7 +231,6 @@ bool TCanvas::ExtTextOutW(int x, int y, uint32_t options, const TRect* rect, std
     if (s_.Font.Style.StrikeOut) fillRows(baseline + f.StrikeOutTop(), f.StrikeOutThickness(), textRgb);
   }
 
-  if (!dx) s_.BreakRem = std::max(0, s_.BreakRem - breaks);
   if (updateCp) {
     int64_t nx = h == kAlignRight ? int64_t{x} - extent : h == kAlignCenter ? int64_t{x} : int64_t{x} + extent;
     s_.PenPos.x = ClampToInt(nx);

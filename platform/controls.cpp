@@ -2,6 +2,9 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <tuple>
 
 #include "platform/numeric.h"
 
@@ -16,9 +19,19 @@ bool InSubtree(const TControl* root, const TControl* c) {
   return false;
 }
 
+std::atomic<uint64_t> gControlSerial{0};
+
+// Every control of the subtree below `root` that may take the focus by Tab.
+void CollectTabStops(TControl* root, std::vector<TControl*>& out) {
+  for (TControl* c : root->Controls()) {
+    if (c->TabStop && c->CanFocus()) out.push_back(c);
+    CollectTabStops(c, out);
+  }
+}
+
 }  // namespace
 
-TControl::TControl(TControl* parent) {
+TControl::TControl(TControl* parent) : serial_(++gControlSerial) {
   if (parent) SetParent(parent);
 }
 
@@ -133,6 +146,10 @@ bool TControl::Focused() const {
   return f && f->active_ == this;
 }
 
+void TControl::KeyDown(int& key) {
+  if (OnKeyDown) OnKeyDown(*this, key);
+}
+
 void TControl::Invalidate() {
   invalid_ = true;
   if (TForm* f = GetParentForm(); f && f->OnInvalidate) f->OnInvalidate(*f);
@@ -182,6 +199,36 @@ void TForm::SetActiveControl(TControl* c) {
   active_ = c;
   if (old) old->DoExit();
   if (c && active_ == c) c->DoEnter();
+}
+
+TControl* TForm::SelectNext(bool forward) {
+  std::vector<TControl*> stops;
+  CollectTabStops(this, stops);
+  if (stops.empty()) return nullptr;
+  // Controls without a place sort after every placed one.
+  auto key = [](const TControl* c) {
+    return std::make_tuple(c->TabOrder < 0 ? INT_MAX : c->TabOrder, c->serial_);
+  };
+  std::sort(stops.begin(), stops.end(), [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
+  auto at = std::find(stops.begin(), stops.end(), active_);
+  TControl* next;
+  if (at == stops.end())
+    next = forward ? stops.front() : stops.back();
+  else if (forward)
+    next = std::next(at) == stops.end() ? stops.front() : *std::next(at);
+  else
+    next = at == stops.begin() ? stops.back() : *std::prev(at);
+  SetActiveControl(next);
+  return active_;
+}
+
+bool TForm::DeliverKeyDown(int key, bool shift) {
+  if (key == VK_TAB) return SelectNext(!shift) != nullptr;
+  if (!active_) return false;
+  // The handler may move the focus or destroy the control; the key is
+  // delivered once, to the control focused now.
+  active_->KeyDown(key);
+  return true;
 }
 
 // ---- TPanel

@@ -32,6 +32,10 @@ constexpr TCursor crHandPoint = -21;
 // Width of a vertical scroll bar and height of a horizontal one.
 constexpr int kScrollBarSize = 17;
 
+// Virtual key codes the control tree itself acts on.
+constexpr int VK_TAB = 0x09;
+constexpr int VK_RETURN = 0x0D;
+
 // alClient makes a control fill its parent's client area.
 enum class TAlign { alNone, alClient };
 
@@ -89,6 +93,9 @@ class TControl {
   std::string Name;
   intptr_t Tag = 0;
   bool TabStop = false;
+  // Place in the form's focus order; controls without one (negative) come
+  // after those with one. Ties keep creation order.
+  int TabOrder = -1;
 
   // ---- window: made on demand; a control without one gets no size messages
   bool HandleAllocated() const { return handle_; }
@@ -117,6 +124,9 @@ class TControl {
 
   // Called after every size change (after the children were realigned).
   std::function<void(TControl&)> OnResize;
+  // A key went down while the control had the focus; a handler that takes
+  // the key sets it to 0.
+  std::function<void(TControl&, int& key)> OnKeyDown;
 
  protected:
   // Both paint in the control's own coordinates, (0, 0) its top-left corner,
@@ -126,6 +136,8 @@ class TControl {
   virtual void Resize();
   virtual void DoEnter() {}
   virtual void DoExit() {}
+  // A key for the focused control: the default hands it to OnKeyDown.
+  virtual void KeyDown(int& key);
 
  private:
   friend class TForm;
@@ -144,6 +156,7 @@ class TControl {
   TColor color_ = clBtnFace;
   TCursor cursor_ = crDefault;
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  uint64_t serial_;  // creation order, for focus-order ties
 };
 
 // A top-level window. Forms start hidden; the client area is the whole
@@ -158,6 +171,15 @@ class TForm : public TControl {
   TControl* ActiveControl() const { return active_; }
   // Moves the focus: the old control's exit, then the new one's enter.
   void SetActiveControl(TControl* c);
+  // Moves the focus to the next (or previous) control of the form that is a
+  // tab stop and can take the focus, in focus order, wrapping around; from
+  // no focused control, to the first (or last). Answers the control now
+  // focused, or null when there is none to go to.
+  TControl* SelectNext(bool forward);
+  // A key pressed while the form is active: Tab moves the focus (backwards
+  // with Shift); any other key goes to the focused control. Answers whether
+  // a control took it.
+  bool DeliverKeyDown(int key, bool shift = false);
 
   // Called when a control of the form is invalidated (a host schedules a repaint).
   std::function<void(TForm&)> OnInvalidate;

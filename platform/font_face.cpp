@@ -735,19 +735,41 @@ bool TRealFont::SynthesisedBold() const { return impl_->faces[0].synthBold; }
 bool TRealFont::SynthesisedItalic() const { return impl_->faces[0].synthItalic; }
 bool TRealFont::SymbolFace() const { return impl_->faces[0].symbol; }
 
-int TRealFont::ResolveAdvance(char32_t c) {
-  int32_t a = impl_->Resolve(c).advance;
+int TRealFont::ResolveAdvance(char32_t c, bool* ownOut) {
+  const Impl::Ref& r = impl_->Resolve(c);
+  const int32_t a = r.advance;
+  // The width bound is what callers rely on: a device width above the
+  // face's maximum (a disagreeing table) counts as not covered.
+  const bool own = r.face == 0 && a <= metrics_.tmMaxCharWidth;
+  if (ownOut) *ownOut = own;
   if (c < 0x10000) {
     auto& page = pages_[c >> 8];
+    auto& ownPage = ownPages_[c >> 8];
     if (!page) {
       page.reset(new int32_t[256]);
       std::fill(page.get(), page.get() + 256, -1);
     }
+    if (!ownPage) ownPage.reset(new uint8_t[256]());  // kOwnUnknown
     page[c & 0xFF] = a;
+    ownPage[c & 0xFF] = own ? kOwnYes : kOwnNo;
   } else if (farAdvances_.size() < kMaxCachedRefs) {
-    farAdvances_.try_emplace(c, a);
+    farAdvances_.try_emplace(c, TFarChar{a, own});
   }
   return a;
+}
+
+bool TRealFont::PrimaryFaceCovers(std::u16string_view text) {
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    char32_t c = text[i];
+    if (c - 0xD800u < 0x800u) {
+      int units;
+      c = CodePointAt(text, i, units);
+      i += size_t(units - 1);
+    }
+    if (!OwnFaceDraws(c)) return false;
+  }
+  return true;
 }
 
 std::string TRealFont::FamilyFor(char32_t c) {
@@ -781,7 +803,7 @@ int TRealFont::Advances(std::u16string_view text, const TTextSpacing& sp, int* o
   ForEachAdvance(text, sp, [&](size_t i, int units, char32_t c, int a) {
     out[i] = a;
     if (units == 2) out[i + 1] = 0;
-    if (c == u' ') ++breaks;
+    if (IsJustificationGap(c)) ++breaks;
   });
   return breaks;
 }

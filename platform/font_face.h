@@ -5,6 +5,7 @@
 //
 // Errors: when the font configuration cannot be loaded or no font at all is
 // installed, realising throws EOutOfResources with a message saying so.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,12 +41,19 @@ constexpr bool IsControlChar(char32_t c) { return c < 0x20 || (c >= 0x7F && c <=
 // A face with a symbol character map holds U+0020..U+00FF at U+F020..U+F0FF.
 constexpr char32_t SymbolCodeFor(char32_t c) { return c >= 0x20 && c <= 0xFF ? c + 0xF000 : c; }
 
+// The characters justification widens: the space and the no-break space.
+constexpr bool IsJustificationGap(char32_t c) { return c == 0x20 || c == 0xA0; }
+
 // Spacing added while measuring and drawing (the canvas's character extra
-// and justification). The first `breakRemainder` spaces get one more pixel.
+// and justification). The text is a piece of a line whose first
+// `breakFirst` gaps lie before it; gap k of the line gets `breakExtra`,
+// plus one pixel when k < `breakRemainder`. The spacing is a value: the
+// same text measures the same however often it is measured or drawn.
 struct TTextSpacing {
   int charExtra = 0;
   int breakExtra = 0;
   int breakRemainder = 0;
+  int breakFirst = 0;
   bool Plain() const { return charExtra == 0 && breakExtra == 0 && breakRemainder == 0; }
 };
 
@@ -103,10 +111,26 @@ class TRealFont {
         if (a >= 0) return a;
       }
     } else if (auto it = farAdvances_.find(c); it != farAdvances_.end()) {
-      return it->second;
+      return it->second.advance;
     }
-    return ResolveAdvance(c);
+    return ResolveAdvance(c, nullptr);
   }
+  // True when c is drawn from this font's own face with an advance within
+  // tmMaxCharWidth: control characters and the face's own missing glyph
+  // count, characters of a fallback face do not. Cached like Advance.
+  bool OwnFaceDraws(char32_t c) {
+    if (c < 0x10000) {
+      const uint8_t* page = ownPages_[c >> 8].get();
+      if (page && page[c & 0xFF] != kOwnUnknown) return page[c & 0xFF] == kOwnYes;
+    } else if (auto it = farAdvances_.find(c); it != farAdvances_.end()) {
+      return it->second.own;
+    }
+    bool own = false;
+    ResolveAdvance(c, &own);
+    return own;
+  }
+  // OwnFaceDraws for every character of the text (surrogate pairs decoded).
+  bool PrimaryFaceCovers(std::u16string_view text);
   // The family that draws c: this font's own, or a fallback face.
   std::string FamilyFor(char32_t c);
   // The picture of c (nullptr for control characters and empty glyphs).
@@ -117,8 +141,8 @@ class TRealFont {
   // Advance of each UTF-16 unit: a surrogate pair's advance sits on its
   // first unit and the second adds 0; an unpaired surrogate is a character
   // of its own (the face's missing glyph). Character extra follows every
-  // character that is not a control character; a space adds the break extra.
-  // Answers the number of spaces met.
+  // character that is not a control character; a justification gap adds
+  // its break extra. Answers the number of gaps met.
   int Advances(std::u16string_view text, const TTextSpacing& spacing, int* out);
   // Calls fn(index, units, codePoint, advance) for each character, the
   // advance as Advances gives it to the character's first unit.
@@ -126,14 +150,25 @@ class TRealFont {
   void ForEachAdvance(std::u16string_view text, const TTextSpacing& spacing, Fn&& fn);
 
  private:
-  int ResolveAdvance(char32_t c);
+  // Resolves c through the faces and caches its advance and whether the
+  // own face draws it (into *own when given).
+  int ResolveAdvance(char32_t c, bool* own);
+
+  static constexpr uint8_t kOwnUnknown = 0, kOwnYes = 1, kOwnNo = 2;
+  struct TFarChar {
+    int32_t advance;
+    bool own;
+  };
 
   std::unique_ptr<Impl> impl_;
   TTextMetric metrics_;
   int em_ = 0;
   TDecorations deco_;
+  // Characters below U+10000 by 256-character page: advances (-1 unknown)
+  // and own-face flags (kOwn...), each page made when first met.
   std::unique_ptr<int32_t[]> pages_[256];
-  std::unordered_map<char32_t, int32_t> farAdvances_;
+  std::unique_ptr<uint8_t[]> ownPages_[256];
+  std::unordered_map<char32_t, TFarChar> farAdvances_;
 };
 
 // The realised font for a description (face, height, weight, slant and
@@ -164,16 +199,16 @@ inline char32_t CodePointAt(std::u16string_view text, size_t i, int& units) {
 template <typename Fn>
 void TRealFont::ForEachAdvance(std::u16string_view text, const TTextSpacing& sp, Fn&& fn) {
   // Spacing may come straight from a canvas state: summed in 64 bits.
-  int64_t breaks = 0;
+  int64_t gap = std::max(sp.breakFirst, 0);  // the line's index of the next gap
   const size_t n = text.size();
   for (size_t i = 0; i < n; ++i) {
     int units;
     char32_t c = CodePointAt(text, i, units);
     int64_t a = Advance(c);
     if (!IsControlChar(c)) a += sp.charExtra;
-    if (c == u' ') {
-      a += int64_t{sp.breakExtra} + (breaks < sp.breakRemainder ? 1 : 0);
-      ++breaks;
+    if (IsJustificationGap(c)) {
+      a += int64_t{sp.breakExtra} + (gap < sp.breakRemainder ? 1 : 0);
+      ++gap;
     }
     fn(i, units, c, ClampToInt(a));
     i += size_t(units - 1);

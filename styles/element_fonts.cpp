@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "styles/element_fonts.h"
+
 #include "platform/numeric.h"
 #include "styles/charsets.h"
 #include "styles/font_metrics.h"
@@ -22,6 +24,29 @@ constexpr double kMaxFontPoints = 1000.0;
 constexpr int kMaxLetterSpacing = 1000;
 
 }  // namespace
+
+int FontHeightPixels(double sizePt) {
+  const double pt = std::isfinite(sizePt) ? std::clamp(sizePt, 0.0, kMaxFontPoints) : 0.0;
+  return -plat::Round(PixelsPerInch() * pt / 72.0);
+}
+
+int LetterSpacingPixels(const PropValue& spacing, int emPixels) {
+  int px = 0;
+  if (spacing.IsInteger())
+    px = spacing.AsInteger();
+  else if (spacing.IsText() && spacing.Text() != "normal")
+    px = LengthPixels(TrimView(spacing.Text()), emPixels, false, 0, emPixels, emPixels / 2);
+  return std::clamp(px, -kMaxLetterSpacing, kMaxLetterSpacing);
+}
+
+void StoreRealisedMetrics(TMyFont& font, const plat::TTextMetric& tm) {
+  font.MetricHeight = tm.tmHeight;
+  font.MetricDescent = tm.tmDescent;
+  font.MetricExternalLeading = tm.tmExternalLeading;
+  font.MetricMaxCharWidth = tm.tmMaxCharWidth;
+  font.MetricAveCharWidth = tm.tmAveCharWidth;
+  font.MetricCharset = tm.tmCharSet;
+}
 
 void TProperties::FillFontInfo(ThtFontInfo& info) const {
   info = ThtFontInfo{};
@@ -47,8 +72,7 @@ TMyFont TProperties::MakeFont() {
     FillFontInfo(info);
     auto font = std::make_unique<TMyFont>();
     font->Name = info.FaceName;
-    const double pt = std::isfinite(info.SizePt) ? std::clamp(info.SizePt, 0.0, kMaxFontPoints) : 0.0;
-    font->Height = -plat::Round(PixelsPerInch() * pt / 72.0);
+    font->Height = FontHeightPixels(info.SizePt);
     font->Style = info.Styles;
     font->BackColor = info.BackColor;
     font->Color = info.TextColor;
@@ -62,20 +86,9 @@ TMyFont TProperties::MakeFont() {
 
     EmPixels = tm.tmHeight - tm.tmInternalLeading;
     ExPixels = EmPixels / 2;
-    font->MetricHeight = tm.tmHeight;
-    font->MetricDescent = tm.tmDescent;
-    font->MetricExternalLeading = tm.tmExternalLeading;
-    font->MetricMaxCharWidth = tm.tmMaxCharWidth;
-    font->MetricAveCharWidth = tm.tmAveCharWidth;
-    font->MetricCharset = tm.tmCharSet;
+    StoreRealisedMetrics(*font, tm);
 
-    const PropValue& spacing = Values[piLetterSpacing];
-    int px = 0;
-    if (spacing.IsInteger())
-      px = spacing.AsInteger();
-    else if (spacing.IsText() && spacing.Text() != "normal")
-      px = LengthPixels(TrimView(spacing.Text()), EmPixels, false, 0, EmPixels, ExPixels);
-    font->LetterSpacingPx = std::clamp(px, -kMaxLetterSpacing, kMaxLetterSpacing);
+    font->LetterSpacingPx = LetterSpacingPixels(Values[piLetterSpacing], EmPixels);
     CachedFont = std::move(font);
   }
   return *CachedFont;

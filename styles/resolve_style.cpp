@@ -1,6 +1,7 @@
 // Selector matching: which rules of the style list reach an element, and
 // in what order.
 #include <algorithm>
+#include <array>
 #include <span>
 #include <stdexcept>
 #include <tuple>
@@ -210,6 +211,15 @@ void TProperties::ResolveWithAncestors(const TStyleList& styles, TPropStack& sta
   const PropValue& inherited = Values[piFontSize];
   const double baseSize =
       inherited.IsReal() && inherited.AsReal() > 0 ? inherited.AsReal() : DefaultFontSize();
+  // The fonts of an enclosing link take a relative size the same way, each
+  // from the size it inherits: rules applied one after another must not
+  // compound.
+  std::array<double, kLinkStateCount> linkBase{};
+  if (HasLinkFonts && LinkFonts)
+    for (int k = 0; k < kLinkStateCount; ++k) {
+      const double pt = (*LinkFonts)[k].SizePt;
+      linkBase[k] = pt > 0 ? pt : DefaultFontSize();
+    }
 
   // Each class on its own, then (with several) the whole class text.
   std::vector<std::string> classes;
@@ -220,8 +230,12 @@ void TProperties::ResolveWithAncestors(const TStyleList& styles, TPropStack& sta
   if (!trimmed.empty()) classes.emplace_back(trimmed);
   TResolver(*this, styles, stack, ancestorTop, tagName, idText, pseudo).Resolve(classes);
   if (inlineStyle) ApplyRule(*inlineStyle);
-  if (Values[piFontSize].IsText())
-    Values[piFontSize] = FontSizePoints(TrimView(Values[piFontSize].Text()), baseSize);
+  if (Values[piFontSize].IsText()) {
+    const std::string_view size = TrimView(Values[piFontSize].Text());
+    if (HasLinkFonts && LinkFonts)
+      for (int k = 0; k < kLinkStateCount; ++k) (*LinkFonts)[k].SizePt = FontSizePoints(size, linkBase[k]);
+    Values[piFontSize] = FontSizePoints(size, baseSize);
+  }
 
   TagName = std::string(tagName);
   ClassText = std::string(classText);

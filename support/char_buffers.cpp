@@ -1,6 +1,6 @@
 #include "support/char_buffers.h"
 
-#include "support/text_helpers.h"
+#include "platform/codepage.h"
 
 namespace html {
 
@@ -9,11 +9,18 @@ void TCharCollection::Reserve(size_t capacity) {
   indices_.resize(capacity);
 }
 
-void TCharCollection::AppendChar(char ch, int32_t index) {
-  if (size_ >= chars_.size()) Reserve(chars_.size() + kGrowth);
-  chars_[size_] = ch;
-  indices_[size_] = index;
-  ++size_;
+
+void TCharCollection::AppendRun(const char* bytes, size_t count, int32_t firstIndex) {
+  if (size_ + count > chars_.size()) {
+    size_t capacity = chars_.size();
+    while (capacity < size_ + count) capacity += kGrowth;
+    Reserve(capacity);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    chars_[size_ + i] = bytes[i];
+    indices_[size_ + i] = firstIndex + static_cast<int32_t>(i);
+  }
+  size_ += count;
 }
 
 void TCharCollection::AddCollection(const TCharCollection& other) {
@@ -44,51 +51,47 @@ void TokenObj::EnsureRoom(size_t extra) {
   Reserve(capacity);
 }
 
-void TokenObj::AppendChar(char16_t ch, int32_t index) {
-  EnsureRoom(1);
-  chars_[size_] = ch;
-  indices_[size_] = index;
-  ++size_;
-  textValid_ = false;
-}
 
 void TokenObj::AddString(const TCharCollection& collection, int32_t codePage) {
   size_t n = collection.Size();
   if (n == 0) return;
-  std::u16string wide = MultiByteToWide(codePage, collection.View());
-  EnsureRoom(wide.size());
+  // Unknown pages read as the system page, as in MultiByteToWide.
+  const unsigned page = plat::ResolveCodePage(static_cast<unsigned>(codePage));
+  std::string_view bytes = collection.View();
+  wide_.clear();
+  plat::MultiByteToWideChar(page, bytes, wide_);
+  EnsureRoom(wide_.size());
   textValid_ = false;
-  if (wide.size() == n) {
+  if (wide_.size() == n) {
     for (size_t i = 0; i < n; ++i) {
-      chars_[size_ + i] = wide[i];
+      chars_[size_ + i] = wide_[i];
       indices_[size_ + i] = collection.Index(i);
     }
     size_ += n;
     return;
   }
-  // Walk the byte sequences: each character takes the index of the first
-  // byte of its sequence. A supplementary character gives two 16-bit
-  // units from one sequence: both take its lead byte's index. Past the
-  // last byte, characters take the last byte's index.
-  std::string_view bytes = collection.View();
+  // Walk the byte sequences as the decoder took them: each step gives one
+  // character (a supplementary character two units, both with its lead
+  // byte's index), so a malformed sequence takes only its own bytes and
+  // the characters after it keep their positions. Past the last byte,
+  // characters take the last byte's index.
   size_t pos = 0;
-  for (size_t k = 0; k < wide.size(); ++k) {
+  for (size_t k = 0; k < wide_.size(); ++k) {
     int32_t index = collection.Index(pos < n ? pos : n - 1);
-    chars_[size_] = wide[k];
+    chars_[size_] = wide_[k];
     indices_[size_] = index;
     ++size_;
-    bool highSurrogate = wide[k] >= 0xD800 && wide[k] <= 0xDBFF && k + 1 < wide.size() &&
-                         wide[k + 1] >= 0xDC00 && wide[k + 1] <= 0xDFFF;
+    bool highSurrogate = wide_[k] >= 0xD800 && wide_[k] <= 0xDBFF && k + 1 < wide_.size() &&
+                         wide_[k + 1] >= 0xDC00 && wide_[k + 1] <= 0xDFFF;
     if (highSurrogate) {
       ++k;
-      chars_[size_] = wide[k];
+      chars_[size_] = wide_[k];
       indices_[size_] = index;
       ++size_;
     }
     if (pos >= n) continue;
-    int len = CharByteLength(codePage, bytes.substr(pos));
-    if (len <= 0) break;  // a NUL byte: nothing after it belongs to the text
-    pos += static_cast<size_t>(len);
+    if (bytes[pos] == '\0') break;  // nothing after a NUL byte belongs to the text
+    pos = plat::CharNextExA(page, bytes, pos);
   }
 }
 

@@ -15,7 +15,14 @@ class TCharCollection {
 
   TCharCollection() { Reserve(kInitialCapacity); }
 
-  void AppendChar(char ch, int32_t index);
+  void AppendChar(char ch, int32_t index) {
+    if (size_ >= chars_.size()) Reserve(chars_.size() + kGrowth);
+    chars_[size_] = ch;
+    indices_[size_] = index;
+    ++size_;
+  }
+  // Appends bytes whose source indices follow one another from firstIndex.
+  void AppendRun(const char* bytes, size_t count, int32_t firstIndex);
   void AddCollection(const TCharCollection& other);
   std::string AsString() const { return std::string(chars_.data(), size_); }
   std::string_view View() const { return std::string_view(chars_.data(), size_); }
@@ -25,6 +32,9 @@ class TCharCollection {
   int32_t Index(size_t i) const { return i < size_ ? indices_[i] : -1; }
   // Empties the buffer and its storage; the next AppendChar grows it again.
   void Clear();
+  // Empties the buffer but keeps its storage, for a reader that fills it
+  // run after run.
+  void Reuse() { size_ = 0; }
 
  private:
   void Reserve(size_t capacity);
@@ -41,7 +51,13 @@ class TokenObj {
 
   TokenObj() { Reserve(kInitialCapacity); }
 
-  void AppendChar(char16_t ch, int32_t index);
+  void AppendChar(char16_t ch, int32_t index) {
+    if (size_ >= chars_.size()) EnsureRoom(1);
+    chars_[size_] = ch;
+    indices_[size_] = index;
+    ++size_;
+    textValid_ = false;
+  }
   // Converts the collection's bytes from the code page and appends the
   // characters, each with the source index of the first byte of its sequence.
   void AddString(const TCharCollection& collection, int32_t codePage);
@@ -64,6 +80,7 @@ class TokenObj {
   size_t size_ = 0;
   mutable std::u16string text_;
   mutable bool textValid_ = true;
+  std::u16string wide_;  // conversion buffer, reused by every AddString
 };
 
 }  // namespace html

@@ -15,9 +15,11 @@ bool TIDNameList::CaseLess::operator()(const std::string& a, const std::string& 
 }
 
 void TIDNameList::AddObject(const std::string& name, TIDObject* object) {
-  entries_.erase(name);  // frees an owned position object
-  Entry& e = entries_[name];
-  e.object = object;
+  auto it = entries_.find(name);
+  // The same object again under its name stays as it is (and stays alive).
+  if (it != entries_.end() && it->second.object == object) return;
+  if (it != entries_.end()) entries_.erase(it);  // frees an owned position object
+  entries_[name].object = object;
 }
 
 void TIDNameList::AddChPosObject(const std::string& name, int32_t position) {
@@ -34,6 +36,10 @@ TIDObject* TIDNameList::Find(const std::string& name) const {
 
 void TIDNameList::Remove(const TIDObject* object) {
   std::erase_if(entries_, [object](const auto& e) { return e.second.object == object; });
+}
+
+void TIDNameList::RemoveIf(const std::function<bool(const TIDObject*)>& pred) {
+  std::erase_if(entries_, [&pred](const auto& e) { return pred(e.second.object); });
 }
 
 void TIDNameList::Clear() { entries_.clear(); }

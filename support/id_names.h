@@ -1,6 +1,7 @@
 #pragma once
 // Names of the document (ID and NAME values) mapped to the objects they mark.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ class TIDNameList {
   TIDObject* Find(const std::string& name) const;
   // Drops every name that maps to the object (a section going away).
   void Remove(const TIDObject* object);
+  // Drops every name whose object satisfies the predicate.
+  void RemoveIf(const std::function<bool(const TIDObject*)>& pred);
   void Clear();
   size_t Count() const { return entries_.size(); }
 

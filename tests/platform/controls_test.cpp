@@ -302,6 +302,115 @@ TEST(ControlTree, DestroyedControlsLeaveTheTreeAndTheFocus) {
   EXPECT_EQ(form.Controls().size(), 2u);
 }
 
+TEST(ControlFocus, TabMovesThroughTabStopsByTabOrderThenCreationOrder) {
+  TForm form;
+  form.Show();
+  TPanel panel(&form);
+  // Created in this order; the names give the expected focus order.
+  struct Stop {
+    const char* name;
+    TControl* parent;
+    int order;  // -1: no place given
+  } stops[] = {
+      {"5 unplaced", &form, -1}, {"2 order 1", &panel, 1}, {"0 order 0", &form, 0},
+      {"3 order 1", &form, 1},   {"6 unplaced", &panel, -1}, {"4 order 7", &panel, 7},
+  };
+  std::vector<std::unique_ptr<TControl>> controls;
+  for (const Stop& s : stops) {
+    controls.push_back(std::make_unique<TControl>(s.parent));
+    controls.back()->Name = s.name;
+    controls.back()->TabOrder = s.order;
+    controls.back()->TabStop = true;
+  }
+  // Controls that never take the focus by Tab.
+  TControl notAStop(&form);
+  notAStop.TabOrder = 0;
+  TControl disabled(&panel), hidden(&form);
+  for (TControl* c : {&disabled, &hidden}) {
+    c->TabStop = true;
+    c->TabOrder = 0;
+  }
+  disabled.SetEnabled(false);
+  hidden.Hide();
+  // "1": the second stop of order 0 was placed later than the first one made.
+  controls.push_back(std::make_unique<TControl>(&form));
+  controls.back()->Name = "1 order 0";
+  controls.back()->TabOrder = 0;
+  controls.back()->TabStop = true;
+
+  auto name = [&] { return form.ActiveControl() ? form.ActiveControl()->Name : std::string("(none)"); };
+  std::vector<std::string> forward;
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_TRUE(form.DeliverKeyDown(VK_TAB));
+    forward.push_back(name());
+  }
+  EXPECT_EQ(forward, (std::vector<std::string>{"0 order 0", "1 order 0", "2 order 1", "3 order 1", "4 order 7",
+                                                "5 unplaced", "6 unplaced", "0 order 0"}));
+  std::vector<std::string> backward;
+  for (int i = 0; i < 2; ++i) {
+    form.DeliverKeyDown(VK_TAB, true);
+    backward.push_back(name());
+  }
+  EXPECT_EQ(backward, (std::vector<std::string>{"6 unplaced", "5 unplaced"}));
+
+  // From a focused control that is no tab stop, and from none.
+  notAStop.SetFocus();
+  EXPECT_EQ(form.SelectNext(false)->Name, "6 unplaced");
+  form.SetActiveControl(nullptr);
+  EXPECT_EQ(form.SelectNext(true)->Name, "0 order 0");
+  // A panel hidden takes its stops out of the order.
+  panel.Hide();
+  form.SetActiveControl(nullptr);
+  EXPECT_EQ(form.SelectNext(false)->Name, "5 unplaced");
+  EXPECT_EQ(form.SelectNext(false)->Name, "3 order 1");
+
+  TForm empty;
+  empty.Show();
+  EXPECT_EQ(empty.SelectNext(true), nullptr);
+  EXPECT_FALSE(empty.DeliverKeyDown(VK_TAB));
+}
+
+TEST(ControlFocus, KeysGoToTheFocusedControlWithEnterAndExitAround) {
+  TForm form;
+  form.Show();
+  std::vector<std::string> log;
+  struct Keyed : TControl {
+    using TControl::TControl;
+    std::vector<std::string>* log = nullptr;
+    void DoEnter() override { log->push_back("enter " + Name); }
+    void DoExit() override { log->push_back("exit " + Name); }
+  };
+  Keyed a(&form), b(&form);
+  a.Name = "a", b.Name = "b";
+  a.log = b.log = &log;
+  a.TabStop = b.TabStop = true;
+  auto logKeys = [&](TControl& c, int& key) {
+    log.push_back("key " + std::to_string(key) + " " + c.Name);
+    if (key == VK_RETURN) key = 0;
+  };
+  a.OnKeyDown = logKeys;
+  b.OnKeyDown = logKeys;
+
+  EXPECT_FALSE(form.DeliverKeyDown('X'));  // nothing focused: nobody takes it
+  EXPECT_TRUE(log.empty());
+  form.DeliverKeyDown(VK_TAB);
+  EXPECT_TRUE(form.DeliverKeyDown(VK_RETURN));
+  EXPECT_TRUE(form.DeliverKeyDown(0x27));  // an arrow key reaches the control too
+  form.DeliverKeyDown(VK_TAB);
+  form.DeliverKeyDown('X');
+  EXPECT_EQ(log, (std::vector<std::string>{"enter a", "key 13 a", "key 39 a", "exit a", "enter b", "key 88 b"}));
+
+  // A handler that destroys its own control: the form forgets it.
+  auto doomed = std::make_unique<Keyed>(&form);
+  doomed->Name = "doomed";
+  doomed->log = &log;
+  doomed->OnKeyDown = [&](TControl&, int&) { doomed.reset(); };
+  doomed->SetFocus();
+  EXPECT_TRUE(form.DeliverKeyDown('Q'));
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_EQ(form.ActiveControl(), nullptr);
+}
+
 TEST(ControlTree, InvalidationReachesTheFormAndPaintingClearsIt) {
   TForm form;
   form.SetBounds(0, 0, 4, 4);

@@ -223,7 +223,7 @@ TEST(TextMeasure, HugeSpacingIsLimitedAndSumsDoNotWrap) {
        [](TCanvas& c) {
          c.State().BreakCount = 1;
          c.State().BreakExtra = INT32_MAX;
-         c.State().BreakRem = INT32_MAX;
+         c.State().BreakBefore = INT32_MIN;
        },
        u"  ", INT64_MAX},
   };
@@ -252,6 +252,7 @@ TEST(TextMeasure, WarmMeasuringAllocatesNothing) {
   const TTextSpacing spacings[] = {{}, {2, 1, 1}};
   std::vector<int> adv(text.size());
   for (const TTextSpacing& sp : spacings) f->Advances(text, sp, adv.data());  // warms the caches
+  f->PrimaryFaceCovers(text);
   for (const TTextSpacing& sp : spacings) {
     int64_t width = 0;
     {
@@ -260,6 +261,7 @@ TEST(TextMeasure, WarmMeasuringAllocatesNothing) {
         f->Advances(text, sp, adv.data());
         width = f->Width(text, sp);
         f->Advance(U'\U0001D400');
+        f->PrimaryFaceCovers(text);
       }
       EXPECT_EQ(counter.Count(), 0) << sp.charExtra;
     }
@@ -279,8 +281,8 @@ TEST(TextMeasure, ControlCharactersMeasureZero) {
 }
 
 // SetTextJustification(extra, count): each space gets extra div count,
-// the first extra mod count spaces one more; drawing uses up the
-// remainder, measuring only counts it.
+// the first extra mod count spaces one more; neither measuring nor
+// drawing uses the remainder up.
 TEST(TextMeasure, JustificationRemainders) {
   TMeasure m(MakeFont("Arial", -16));
   const std::u16string s = u"a b c d";
@@ -294,14 +296,20 @@ TEST(TextMeasure, JustificationRemainders) {
   EXPECT_EQ(ext[3] - ext[2], space + 3);
   EXPECT_EQ(ext[5] - ext[4], space + 2);
 
-  // Drawing a piece with one space uses one remainder pixel; the next piece
-  // starts with the one left.
+  // Drawing a piece leaves the setting alone: the next piece is measured
+  // from the start of the line again unless it says which gaps precede it.
   m.c().TextOut(0, 0, u"a ");
-  EXPECT_EQ(m.W(u"b c d"), m.W(u"bcd") + 2 * space + 3 + 2);
-  m.c().TextOut(0, 0, u" ");
-  EXPECT_EQ(m.W(u"b c d"), m.W(u"bcd") + 2 * space + 2 + 2);
+  EXPECT_EQ(m.W(u"b c d"), m.W(u"bcd") + 2 * space + 3 + 3);
   m.c().TextOut(0, 0, u"   ");
-  EXPECT_EQ(m.W(u"b c d"), m.W(u"bcd") + 2 * space + 2 + 2) << "the quotient stays";
+  EXPECT_EQ(m.W(u"b c d"), m.W(u"bcd") + 2 * space + 3 + 3);
+  m.c().SetTextJustification(8, 3, 1);  // after "a ": gaps 1 and 2 get 3 and 2
+  EXPECT_EQ(m.W(u"b c d"), m.W(u"bcd") + 2 * space + 3 + 2);
+  m.c().SetTextJustification(8, 3, 2);
+  EXPECT_EQ(m.W(u"c d"), m.W(u"cd") + space + 2);
+  m.c().SetTextJustification(8, 3, 5);  // past the remainder: the quotient stays
+  EXPECT_EQ(m.W(u"   "), 3 * space + 3 * 2);
+  m.c().SetTextJustification(8, 3, -4);  // read as the start of the line
+  EXPECT_EQ(m.W(s), base + 8);
 
   m.c().SetTextJustification(0, 0);
   EXPECT_EQ(m.W(s), base);

@@ -260,6 +260,54 @@ TEST_F(ElementFonts, LinksInsideHeadingsTakeTheHeadingFont) {
   }
 }
 
+// An element inside a link takes a relative size once, against what it
+// inherits; the link's fonts must follow the same rule, each from the size
+// it inherits, however many rules of the element give a size.
+TEST_F(ElementFonts, RelativeSizesInsideLinksAreTakenOnceLikeTheElementsOwn) {
+  Rule(".big", "font-size", "150%");
+  Rule("a:hover", "font-size", "16pt");
+  Rule(".doc", "font-size", "150%");
+  Rule("h2.doc", "font-size", "2em");
+  Rule(".abs", "font-size", "20pt");
+  // The default sheet gives h1 24pt and h2 18pt as plain numbers; the
+  // document's base size is 12pt, the hover fonts of the link 16pt.
+  struct Case {
+    const char* tag;
+    const char* cls;
+    const char* inlineSize;  // nullptr: no STYLE attribute
+    double own, normal, hover;
+  } cases[] = {
+      // 24pt from the sheet, then 150%: 150% of 12 and of 16.
+      {"h1", "big", nullptr, 18, 18, 24},
+      // Two relative rules: only the later counts, 2em of 12 and of 16.
+      {"h2", "doc", nullptr, 24, 24, 32},
+      {"h1", "abs", nullptr, 20, 20, 20},
+      // The STYLE attribute comes last: 0.5em after 150%.
+      {"h1", "big", "0.5em", 6, 6, 8},
+      {"span", "", nullptr, 12, 12, 16},
+  };
+  TProperties& a = Link();
+  ASSERT_DOUBLE_EQ((*a.LinkFonts)[LinkNormal].SizePt, 12);
+  ASSERT_DOUBLE_EQ((*a.LinkFonts)[LinkHover].SizePt, 16);
+  ASSERT_DOUBLE_EQ((*a.LinkFonts)[LinkVisitedHover].SizePt, 16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + "." + c.cls);
+    std::shared_ptr<TProperties> style;
+    if (c.inlineSize) {
+      style = NewInlineStyleSet();
+      style->StoreDeclarationByName("font-size", c.inlineSize);
+    }
+    TProperties& e = Open(c.tag, c.cls, "", "", style);
+    EXPECT_DOUBLE_EQ(e.Values[piFontSize].AsReal(), c.own);
+    const TFontInfoArray& f = *e.LinkFonts;
+    EXPECT_DOUBLE_EQ(f[LinkNormal].SizePt, c.normal);
+    EXPECT_DOUBLE_EQ(f[LinkVisited].SizePt, c.normal);
+    EXPECT_DOUBLE_EQ(f[LinkHover].SizePt, c.hover);
+    EXPECT_DOUBLE_EQ(f[LinkVisitedHover].SizePt, c.hover);
+    Close();
+  }
+}
+
 TEST_F(ElementFonts, PresentationalAttributesReachLinkFonts) {
   TProperties& a = Link();
   a.DefaultFontName = "Verdana";

@@ -72,6 +72,30 @@ TEST(TokenObj, AddStringKeepsSourcePositions) {
   }
 }
 
+TEST(TokenObj, MalformedUtf8DoesNotShiftThePositionsAfterIt) {
+  // A broken sequence takes only its own bytes: the characters after it
+  // keep their own positions.
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string chars;
+    std::vector<int32_t> indices;
+  } cases[] = {
+      {"cut three-byte sequence", "\xE3\x81" "ab", u"\uFFFDab", {10, 12, 13}},
+      {"two-byte lead before ASCII", "\xC3" "ab", u"\uFFFDab", {10, 11, 12}},
+      {"invalid lead byte", "\xF8" "a", u"\uFFFDa", {10, 11}},
+      {"stray continuation bytes", "a\x80\x80" "b\xE3\x81\x82", u"a\uFFFD\uFFFDb\u3042", {10, 11, 12, 13, 14}},
+  };
+  for (const auto& c : cases) {
+    TokenObj t;
+    t.AddString(Collect(c.bytes, 10), 65001);
+    EXPECT_EQ(t.Text(), c.chars) << c.name;
+    std::vector<int32_t> got;
+    for (size_t i = 0; i < t.Size(); ++i) got.push_back(t.Index(i));
+    EXPECT_EQ(got, c.indices) << c.name;
+  }
+}
+
 TEST(TokenObj, TruncatedMultiByteTextStaysInsideTheRun) {
   // A lead byte that promises more bytes than there are.
   TokenObj t;

@@ -21,6 +21,11 @@ class TValuesForm : public ThtmlForm {
   std::vector<std::string> values_;
 };
 
+// A text run with its own default font, standing for a link's run.
+struct LinkRun : TFontObj {
+  LinkRun() : TFontObj(nullptr, 0, nullptr) {}
+};
+
 struct History : ::testing::Test {
   Viewer v;
   TempDir dir;
@@ -106,7 +111,7 @@ TEST_F(History, TheEntryLeftBehindKeepsItsPlaceAndFormState) {
 
 TEST(Visited, AddVisitedKeepsTheNewestFirstAndMarksLinks) {
   Viewer v;
-  TFontObj link1, link2, other;
+  LinkRun link1, link2, other;
   link1.Link.Url = "http://host/A.htm";
   link2.Link.Url = "#top";
   other.Link.Url = "http://host/b.htm";
@@ -138,7 +143,7 @@ TEST(Visited, AddVisitedKeepsTheNewestFirstAndMarksLinks) {
 
 TEST(Visited, LinksOfANewDocumentAreMarkedFromTheList) {
   Viewer v;
-  TFontObj visitedLink, fresh, local;
+  LinkRun visitedLink, fresh, local;
   visitedLink.Link.Url = "HTTP://host/seen.htm";
   fresh.Link.Url = "http://host/new.htm";
   local.Link.Url = "sub/x.htm";  // relative names expand against the document's directory
@@ -171,7 +176,7 @@ TEST(Visited, EachLinkIsExpandedOnceAndNoneWithoutVisitedLinks) {
   TCountingFolio folio(&form);
   // Two runs of link 11, one of link 12, and runs of number 0 (made
   // without a link number) with addresses of their own.
-  TFontObj a1, a2, b, c, d;
+  LinkRun a1, a2, b, c, d;
   a1.Link.Url = a2.Link.Url = "http://host/seen.htm";
   a1.Link.LinkNumber = a2.Link.LinkNumber = 11;
   b.Link.Url = "http://host/new.htm";

@@ -1,0 +1,99 @@
+#pragma once
+// Objects that stand in a text section at one character: inline images and
+// panels (code 4), with the size, spacings and alignment that line layout
+// and the float manager need. Pictures, fetching and painting are added by
+// the image objects built on this base.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "support/free_list.h"
+#include "support/id_names.h"
+#include "styles/style_types.h"
+
+namespace plat {
+class TCanvas;
+}
+
+namespace html {
+
+class TSectionList;
+class TFontObj;
+
+class TFloatingObj : public TIDObject {
+ public:
+  ~TFloatingObj() override = default;
+
+  // Document y of the picture's corner at the last paint.
+  int YPosition() const override { return DrawY; }
+  // Works out OuterWidth and OuterHeight for the available space. `fontRun`
+  // is the run at the object's position, or none.
+  virtual void SizeObject(TSectionList* document, plat::TCanvas& canvas, TFontObj* fontRun, int availWidth,
+                          int availHeight) {
+    (void)document, (void)canvas, (void)fontRun, (void)availWidth, (void)availHeight;
+  }
+
+  bool IsFloating() const { return ObjectAlign == AlignLeft || ObjectAlign == AlignRight; }
+  // Width with both horizontal spacings, height with both vertical ones.
+  int64_t SpacedWidth() const { return int64_t{OuterWidth} + HSpaceLeft + HSpaceRight; }
+  int64_t SpacedHeight() const { return int64_t{OuterHeight} + VSpaceTop + VSpaceBottom; }
+
+  int32_t CharPos = 0;
+  int32_t OuterHeight = 0;
+  int32_t OuterWidth = 0;
+  AlignKind ObjectAlign = AlignBottom;
+  int32_t FloatX = 0;
+  int32_t HSpaceLeft = 0;
+  int32_t HSpaceRight = 0;
+  int32_t VSpaceTop = 0;
+  int32_t VSpaceBottom = 0;
+  int32_t SpecWidth = -1;
+  int32_t SpecHeight = -1;
+  bool WidthIsPercent = false;
+  bool HeightIsPercent = false;
+  std::string Title;
+  std::string AltText;
+  std::u16string AltTextW;
+  bool SizeKnown = false;
+  int32_t DrawY = 0;
+  int32_t DrawX = 0;
+  bool NoBorder = false;
+  int32_t BorderSize = 0;
+};
+
+// A section's images and panels, owned, in increasing CharPos.
+class TImageObjList : public TFreeList<TFloatingObj> {
+ public:
+  // The object whose character is at `charPos`, or none.
+  TFloatingObj* FindObject(int charPos) const {
+    for (TFloatingObj* o : *this)
+      if (o->CharPos == charPos) return o;
+    return nullptr;
+  }
+  // The first object at or after `charPos`, or none.
+  TFloatingObj* FirstFrom(int charPos) const {
+    for (TFloatingObj* o : *this)
+      if (o->CharPos >= charPos) return o;
+    return nullptr;
+  }
+  // A character before the objects' positions was removed.
+  void DeleteCharAt(int charPos) {
+    for (TFloatingObj* o : *this)
+      if (o->CharPos > charPos) --o->CharPos;
+  }
+  // Iteration yields raw pointers.
+  struct Iter {
+    decltype(std::declval<const TFreeList<TFloatingObj>&>().begin()) it;
+    TFloatingObj* operator*() const { return it->get(); }
+    Iter& operator++() {
+      ++it;
+      return *this;
+    }
+    bool operator!=(const Iter& o) const { return it != o.it; }
+  };
+  Iter begin() const { return {TFreeList<TFloatingObj>::begin()}; }
+  Iter end() const { return {TFreeList<TFloatingObj>::end()}; }
+};
+
+}  // namespace html

@@ -1,0 +1,78 @@
+#pragma once
+// The part of a form control object that text layout sees: the control's
+// place in its section (a character of code 2), its size, spacings and
+// alignment, and the y that layout records for it. The controls themselves
+// and their forms are built on this base.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/id_names.h"
+#include "styles/style_types.h"
+
+namespace plat {
+class TCanvas;
+class TControl;
+}  // namespace plat
+
+namespace html {
+
+class TSectionList;
+
+class TFormControlObj : public TIDObject {
+ public:
+  ~TFormControlObj() override = default;
+
+  int YPosition() const override { return PositionY; }
+  // The platform control, or none (hidden inputs).
+  virtual plat::TControl* TheControl() const { return nullptr; }
+  // Sizes the control for the canvas.
+  virtual void SetHeightWidth(plat::TCanvas& canvas) { (void)canvas; }
+  // The control's current size (0 without a control).
+  virtual int Width() const { return ControlWidth; }
+  virtual int Height() const { return ControlHeight; }
+  virtual void SetWidth(int w) { ControlWidth = w; }
+
+  int32_t PositionY = 0;
+  bool Focused = false;
+  std::string Title;
+  int32_t CodePage = 0;
+  int32_t CharPos = 0;
+  TSectionList* Document = nullptr;
+  std::string Value;
+  std::string ControlName;
+  std::string IdName;
+  AlignKind ObjectAlign = AlignBottom;
+  int32_t HSpaceLeft = 0;
+  int32_t HSpaceRight = 0;
+  int32_t VSpaceTop = 0;
+  int32_t VSpaceBottom = 0;
+  int32_t BorderTop = 0;
+  int32_t BorderBottom = 0;
+  int32_t SpecHeight = 0;
+  int32_t SpecWidth = 0;
+  bool WidthIsPercent = false;
+  bool Disabled = false;
+  bool ReadOnly = false;
+  bool Painted = false;
+
+ protected:
+  int ControlWidth = 0;
+  int ControlHeight = 0;
+};
+
+// A section's controls in increasing CharPos; the controls belong to their forms.
+class TFormControlList : public std::vector<TFormControlObj*> {
+ public:
+  TFormControlObj* FindControl(int charPos) const {
+    for (TFormControlObj* c : *this)
+      if (c->CharPos == charPos) return c;
+    return nullptr;
+  }
+  void DeleteCharAt(int charPos) {
+    for (TFormControlObj* c : *this)
+      if (c->CharPos > charPos) --c->CharPos;
+  }
+};
+
+}  // namespace html

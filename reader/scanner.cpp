@@ -1,0 +1,336 @@
+// The scanner's character reader: document preparation, raw bytes with
+// line-end folding and progress, removal of comments, declarations and
+// <% %> blocks, and server-side includes.
+#include "reader/scanner.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "layout/section_list.h"
+#include "platform/numeric.h"
+#include "reader/jis_convert.h"
+#include "styles/prop_stack.h"
+
+namespace html {
+
+namespace {
+
+constexpr uint8_t kShiftJisCharset = 128;
+
+inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Sets a flag for the lifetime of the guard and restores it after.
+class TFlagGuard {
+ public:
+  TFlagGuard(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~TFlagGuard() { flag_ = saved_; }
+  TFlagGuard(const TFlagGuard&) = delete;
+  TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
+}  // namespace
+
+int32_t THtmlScanner::ElementCodePage() const {
+  return PropStack && PropStack->Count() > 0 ? PropStack->Top().CodePage : 0;
+}
+
+void THtmlScanner::ResetState() {
+  ReadPos_ = 0;
+  ReadEnd_ = DocText_.size();
+  SourcePos = StartSourcePos_;
+  LineEndState_ = TLineEnd::None;
+  includes_.clear();
+  includeBytes_ = 0;
+  CurChar = 0;
+  CurUpper = 0;
+  CurSymbol = syEof;
+  Token.Clear();
+  TextBytes_.Clear();
+  TagAttributes.Clear();
+  TagStart = 0;
+  HeadingLevel = 0;
+  InComment = false;
+  RawMarkup = false;
+}
+
+void THtmlScanner::BeginReading(std::string_view text) {
+  DocText_.assign(text.data(), text.size());
+  StartSourcePos_ = -1;
+  Utf8BomSeen = false;
+  JisConverted = false;
+  PreScan = false;
+  PrepareDocument();
+  ResetState();
+  TellViewerCodePage();
+}
+
+void THtmlScanner::RestartReading() { ResetState(); }
+
+void THtmlScanner::PrepareDocument() {
+  // NUL bytes: the first ones become spaces; the document ends at the next.
+  int replaced = 0;
+  for (size_t i = DocText_.find('\0'); i != std::string::npos; i = DocText_.find('\0', i + 1)) {
+    if (replaced == kMaxNulReplacements) {
+      DocText_.resize(i);
+      break;
+    }
+    DocText_[i] = ' ';
+    ++replaced;
+  }
+  TProperties* base = PropStack && PropStack->Count() > 0 ? &PropStack->Item(0) : nullptr;
+  if (DocText_.size() > 3 && DocText_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    DocText_.erase(0, 3);
+    if (base) base->UseUtf8();
+    // Positions still count the mark.
+    StartSourcePos_ = 2;
+    Utf8BomSeen = true;
+  } else if (HasJisEscapes(DocText_)) {
+    DocText_ = JisToShiftJis(DocText_);
+    JisConverted = true;
+    if (base) base->SetCharsetCode(kShiftJisCharset);
+  }
+}
+
+void THtmlScanner::TellViewerCodePage() {
+  if (OnViewerCodePage && PropStack && PropStack->Count() > 0) OnViewerCodePage(PropStack->Top().CodePage);
+}
+
+TReadPosition THtmlScanner::SavePosition() const {
+  TReadPosition p;
+  p.CurChar = CurChar;
+  p.ReadPos = ReadPos_;
+  p.SourcePos = SourcePos;
+  p.LineEndState = static_cast<uint8_t>(LineEndState_);
+  p.IncludeDepth = includes_.size();
+  if (!includes_.empty()) {
+    p.IncludeSerial = includes_.back().Serial;
+    p.IncludePos = includes_.back().IncludePos;
+  }
+  return p;
+}
+
+void THtmlScanner::RestorePosition(const TReadPosition& p) {
+  ReadPos_ = std::min(p.ReadPos, ReadEnd_);
+  SourcePos = p.SourcePos;
+  LineEndState_ = p.LineEndState <= 2 ? static_cast<TLineEnd>(p.LineEndState) : TLineEnd::None;
+  CurChar = p.CurChar;
+  CurUpper = AsciiUpper(p.CurChar);
+  // Include text is only kept when the segment read then is still there.
+  if (p.IncludeDepth == 0) {
+    includes_.clear();
+  } else if (includes_.size() >= p.IncludeDepth && includes_[p.IncludeDepth - 1].Serial == p.IncludeSerial) {
+    includes_.resize(p.IncludeDepth);
+    TIncludeText& top = includes_.back();
+    top.IncludePos = std::min(p.IncludePos, top.IncludeEnd());
+  } else {
+    includes_.clear();
+  }
+}
+
+void THtmlScanner::DropUsedIncludes() {
+  while (!includes_.empty() && includes_.back().IncludePos >= includes_.back().IncludeEnd()) includes_.pop_back();
+}
+
+void THtmlScanner::ReportProgress() {
+  if (PreScan || !Root || ReadEnd_ == 0 || !OnProgress) return;
+  int64_t share = static_cast<int64_t>(Root->ProgressShare) * static_cast<int64_t>(ReadPos_);
+  OnProgress(plat::ClampToInt(share / static_cast<int64_t>(ReadEnd_)));
+}
+
+void THtmlScanner::ReadRawCharSlow() {
+  for (;;) {
+    char c;
+    DropUsedIncludes();
+    if (!includes_.empty()) {
+      TIncludeText& inc = includes_.back();
+      c = inc.IncludeText[inc.IncludePos++];
+    } else if (ReadPos_ < ReadEnd_) {
+      c = DocText_[ReadPos_++];
+      ++SourcePos;
+      if ((ReadPos_ & (kProgressStep - 1)) == 0) ReportProgress();
+    } else {
+      c = 0;
+    }
+    // CR, LF, CR LF and LF CR each give one CR; the state resets after a pair.
+    if (c == '\n') {
+      if (LineEndState_ == TLineEnd::AfterCR) {
+        LineEndState_ = TLineEnd::None;
+        continue;
+      }
+      LineEndState_ = TLineEnd::AfterLF;
+      c = '\r';
+    } else if (c == '\r') {
+      if (LineEndState_ == TLineEnd::AfterLF) {
+        LineEndState_ = TLineEnd::None;
+        continue;
+      }
+      LineEndState_ = TLineEnd::AfterCR;
+    } else {
+      LineEndState_ = TLineEnd::None;
+      if (c == '\t') c = ' ';
+    }
+    CurChar = c;
+    CurUpper = AsciiUpper(c);
+    if (c == 0 && InComment) throw EParseError();
+    return;
+  }
+}
+
+// Looking ahead leaves used include text in place: while it is there, the
+// current character is known to come from it.
+char THtmlScanner::PeekRawChar() const {
+  for (size_t level = includes_.size(); level > 0; --level) {
+    const TIncludeText& inc = includes_[level - 1];
+    if (inc.IncludePos < inc.IncludeEnd()) return inc.IncludeText[inc.IncludePos];
+  }
+  return ReadPos_ < ReadEnd_ ? DocText_[ReadPos_] : '\0';
+}
+
+bool THtmlScanner::RawTextAhead(std::string_view upperWord) const {
+  size_t k = 0;
+  // Innermost include text first, then the document.
+  for (size_t level = includes_.size(); level > 0 && k < upperWord.size(); --level) {
+    const TIncludeText& inc = includes_[level - 1];
+    for (size_t i = inc.IncludePos; i < inc.IncludeEnd() && k < upperWord.size(); ++i, ++k)
+      if (AsciiUpper(inc.IncludeText[i]) != upperWord[k]) return false;
+  }
+  for (size_t i = ReadPos_; i < ReadEnd_ && k < upperWord.size(); ++i, ++k)
+    if (AsciiUpper(DocText_[i]) != upperWord[k]) return false;
+  return k == upperWord.size();
+}
+
+void THtmlScanner::SkipPastTagEnd() {
+  while (CurChar != '>' && CurChar != 0) ReadChar();
+  if (CurChar == '>') ReadChar();
+}
+
+void THtmlScanner::RemoveMarkup() {
+  // CurChar is `<`; each pass removes one piece of markup and reads the
+  // character after it, which may open the next.
+  for (;;) {
+    char next = PeekRawChar();
+    if (next == '!') {
+      InComment = true;
+      ReadRawChar();  // '!'
+      if (PeekRawChar() == '-') {
+        ReadRawChar();  // first '-'
+        if (PeekRawChar() == '-') {
+          ReadRawChar();  // second '-'
+          if (IncludeHandler && PeekRawChar() == '#') {
+            ReadRawChar();  // '#'
+            ReadInclude();
+          } else {
+            ReadRawChar();
+            SkipComment();
+          }
+        } else {
+          SkipDeclaration();
+        }
+      } else {
+        SkipDeclaration();
+      }
+      InComment = false;
+    } else if (next == '%') {
+      ReadRawChar();  // '%'
+      do {
+        ReadRawChar();
+      } while (CurChar != 0 && !(CurChar == '%' && PeekRawChar() == '>'));
+      if (CurChar == 0) return;
+      ReadRawChar();  // '>'
+    } else {
+      return;
+    }
+    ReadRawChar();
+    if (CurChar != '<' || RawMarkup) return;
+  }
+}
+
+void THtmlScanner::SkipDeclaration() {
+  while (CurChar != '>') ReadRawChar();  // the end of the document raises
+  InComment = false;
+}
+
+void THtmlScanner::SkipComment() {
+  // Starts at the current character; ends with the closing `>` current.
+  for (;;) {
+    while (CurChar != '-') ReadRawChar();
+    ReadRawChar();
+    if (CurChar != '-') continue;  // a single dash does not close
+    while (CurChar == '-') ReadRawChar();
+    while (CurChar == ' ' || CurChar == '\r') ReadRawChar();
+    if (CurChar == '!') ReadRawChar();
+    if (CurChar == '>') break;
+  }
+  InComment = false;
+}
+
+void THtmlScanner::ReadInclude() {
+  // CurChar is the `#` after `<!--`. References in values are read with
+  // ReadChar, which must not remove markup here.
+  TFlagGuard raw(RawMarkup, true);
+  std::string command;
+  ReadRawChar();
+  while (IsLetter(CurChar) || IsDigit(CurChar) || CurChar == '_') {
+    command.push_back(CurChar);
+    ReadRawChar();
+  }
+  std::vector<std::string> params;
+  for (;;) {
+    while (CurChar == ' ' || CurChar == '\r') ReadRawChar();
+    if (!IsLetter(CurChar)) break;
+    std::string param;
+    while (IsLetter(CurChar) || IsDigit(CurChar) || CurChar == '_') {
+      param.push_back(CurChar);
+      ReadRawChar();
+    }
+    while (CurChar == ' ' || CurChar == '\r') ReadRawChar();
+    param.push_back('=');
+    if (CurChar == '=') {
+      ReadRawChar();
+      while (CurChar == ' ' || CurChar == '\r') ReadRawChar();
+      if (CurChar == '"' || CurChar == '\'') {
+        char quote = CurChar;
+        ReadRawChar();
+        while (CurChar != quote && CurChar != 0) {
+          if (CurChar == '&') {
+            ReadValueReference(param, 0);
+            continue;
+          }
+          param.push_back(CurChar == '\r' ? ' ' : CurChar);
+          ReadRawChar();
+        }
+        if (CurChar == quote) ReadRawChar();
+      } else {
+        while (CurChar != ' ' && CurChar != '\r' && CurChar != '-' && CurChar != '>' && CurChar != 0) {
+          param.push_back(CurChar);
+          ReadRawChar();
+        }
+      }
+    }
+    params.push_back(std::move(param));
+  }
+  SkipComment();
+  std::string text;
+  IncludeHandler(command, params, text);
+  PushInclude(std::move(text));
+}
+
+void THtmlScanner::PushInclude(std::string text) {
+  if (text.empty()) return;
+  DropUsedIncludes();
+  if (includes_.size() >= kMaxIncludeDepth) return;
+  if (text.size() > kMaxIncludeBytes - includeBytes_) return;
+  includeBytes_ += text.size();
+  // A NUL would read as the end of the document.
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  includes_.push_back({std::move(text), 0, ++includeSerial_});
+}
+
+}  // namespace html
