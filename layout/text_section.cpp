@@ -36,38 +36,6 @@ uint8_t ScriptOf(const TProperties& props) {
 
 std::unique_ptr<TMyFont> FontOf(TProperties& props) { return std::make_unique<TMyFont>(props.MakeFont()); }
 
-// Moves every run to its position after characters were removed; a run
-// left empty (starting where the next one starts) is dropped, its tab stop
-// passing to the next run of the same link.
-template <typename Moved>
-void MoveRunPositions(TFontList& fonts, const Moved& moved, TSectionList* document) {
-  for (const auto& run : fonts) run->Pos = moved(run->Pos);
-  for (size_t i = 0; i + 1 < fonts.Count();) {
-    TFontObj* empty = fonts[i];
-    TFontObj* later = fonts[i + 1];
-    if (empty->Pos != later->Pos) {
-      ++i;
-      continue;
-    }
-    if (document) {
-      std::erase(document->LinkRuns, empty);
-      if (document->HoverLink == empty) document->HoverLink = nullptr;
-      if (empty->TabStop) {
-        if (!later->TabStop && later->Link.LinkNumber == empty->Link.LinkNumber) {
-          later->TabStop = std::move(empty->TabStop);
-          later->FocusY = empty->FocusY;
-          later->BindTabStop();
-          for (auto& [key, entry] : document->TabOrderEntries)
-            if (entry.Owner == empty) entry.Owner = later;
-        } else {
-          document->RemoveTabOrderEntries(empty);
-        }
-      }
-    }
-    fonts.Delete(i);
-  }
-}
-
 }  // namespace
 
 TSection::TSection(TSectionList* document) : TSectionBase(document) {}
@@ -268,7 +236,7 @@ void TSection::Compact(const std::vector<bool>& keep) {
     size_t p = static_cast<size_t>(std::clamp<int64_t>(pos, 0, static_cast<int64_t>(n)));
     return pos - before[p];
   };
-  MoveRunPositions(Fonts, moved, Document);
+  Fonts.MovePositions(moved, Document);
   for (TFloatingObj* img : Images) img->CharPos = moved(img->CharPos);
   for (TFormControlObj* c : InlineControls) c->CharPos = moved(c->CharPos);
 }

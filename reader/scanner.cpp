@@ -52,20 +52,20 @@ void THtmlScanner::ResetState() {
   CurUpper = 0;
   CurSymbol = syEof;
   Token.Clear();
-  TextBytes_.Clear();
+  TextBytes_.Reuse();
   TagAttributes.Clear();
   TagStart = 0;
   HeadingLevel = 0;
   InComment = false;
   RawMarkup = false;
+  PreScan = false;
 }
 
 void THtmlScanner::BeginReading(std::string_view text) {
-  DocText_.assign(text.data(), text.size());
+  DocText_.assign(text.data(), std::min(text.size(), kMaxDocumentBytes));
   StartSourcePos_ = -1;
   Utf8BomSeen = false;
   JisConverted = false;
-  PreScan = false;
   PrepareDocument();
   ResetState();
   TellViewerCodePage();
@@ -99,7 +99,7 @@ void THtmlScanner::PrepareDocument() {
 }
 
 void THtmlScanner::TellViewerCodePage() {
-  if (OnViewerCodePage && PropStack && PropStack->Count() > 0) OnViewerCodePage(PropStack->Top().CodePage);
+  if (OnViewerCodePage && PropStack && PropStack->Count() > 0) OnViewerCodePage(PropStack->Item(0).CodePage);
 }
 
 TReadPosition THtmlScanner::SavePosition() const {

@@ -51,6 +51,8 @@ constexpr size_t kMaxIncludeDepth = 16;
 constexpr size_t kMaxIncludeBytes = size_t{16} << 20;
 // Preparation: NUL bytes turned into spaces before the document is cut.
 constexpr int kMaxNulReplacements = 100;
+// Source positions are 32-bit: a longer document is read up to this size.
+constexpr size_t kMaxDocumentBytes = 0x7FFFFF00;
 // Tag names keep at most this many characters.
 constexpr size_t kMaxTagName = 255;
 // Progress is reported each time this many document bytes have been read.
@@ -118,11 +120,13 @@ class THtmlScanner {
   bool JisConverted = false;
 
   // ---- lifecycle
-  // Resets every reading state and prepares the text: NUL bytes, UTF-8
-  // mark, JIS escapes. The base set of the property stack takes the
-  // document's character set; the viewer is told the code page.
+  // Resets every reading state (PreScan and RawMarkup too: set them after)
+  // and prepares the text: NUL bytes, UTF-8 mark, JIS escapes. The base set
+  // of the property stack takes the document's character set; the viewer
+  // is told its code page. The builder then calls ReadChar once.
   void BeginReading(std::string_view text);
-  // Back to the start of the prepared text for another pass.
+  // Back to the start of the prepared text for another pass (PreScan and
+  // RawMarkup cleared).
   void RestartReading();
   TReadPosition SavePosition() const;
   // Back to a saved place; include text that has been dropped since is not
@@ -231,6 +235,7 @@ class THtmlScanner {
   void SkipDeclaration();
   void ReadInclude();
   void PushInclude(std::string text);
+  // Tells the viewer the code page of the base set.
   void TellViewerCodePage();
   void ConvertEucToShiftJis();
 

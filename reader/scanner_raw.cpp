@@ -169,16 +169,18 @@ std::optional<uint8_t> THtmlScanner::CharsetFromText(std::string_view text) {
 
 void THtmlScanner::ApplyMetaCharset(std::string_view httpEquiv, std::string_view content) {
   if (Utf8BomSeen || !SameText(httpEquiv, "content-type")) return;
+  std::optional<uint8_t> charset = CharsetFromText(content);
   if (!PropStack || PropStack->Count() == 0) return;
-  if (std::optional<uint8_t> charset = CharsetFromText(content))
-    PropStack->Top().SetCharsetCode(*charset);
+  TProperties& top = PropStack->Top();
+  if (charset)
+    top.SetCharsetCode(*charset);
   else if (Contains(LowerCase(content), "utf-8"))
-    PropStack->Top().UseUtf8();
-  TellViewerCodePage();
+    top.UseUtf8();
+  if (OnViewerCodePage) OnViewerCodePage(top.CodePage);
 }
 
 void THtmlScanner::ConvertEucToShiftJis() {
-  if (JisConverted) return;
+  if (JisConverted || Utf8BomSeen) return;  // a UTF-8 document is never EUC-JP
   std::string converted = EucJpToShiftJis(DocText_);
   // Every byte keeps its offset; the current character, read from the old
   // text, is taken again when its byte changed.

@@ -47,7 +47,7 @@ ThtFontInfo Info(double pt, plat::TColor color, bool bold = false) {
 
 // A shown form with the document's paint panel and its root, as the viewer
 // holds them; the root's callbacks log what reaches them.
-struct Document : ::testing::Test {
+struct LinkRunDocument : ::testing::Test {
   FakeFonts fonts;
   plat::TForm form;
   plat::TPanel panel{&form};
@@ -55,13 +55,13 @@ struct Document : ::testing::Test {
   std::vector<std::string> log;
   std::vector<std::unique_ptr<TFontObj>> runs;
 
-  Document() {
+  LinkRunDocument() {
     form.Show();
     root.BringIntoView = [this](TFontObj* run, TFormControlObj*) { log.push_back("view " + NameOf(run)); };
     root.FollowLink = [this](TFontObj& run) { log.push_back("follow " + NameOf(&run)); };
     root.ViewerKey = [this](int key) { log.push_back("key " + std::to_string(key)); };
   }
-  ~Document() override { root.LinkRuns.clear(); }
+  ~LinkRunDocument() override { root.LinkRuns.clear(); }
 
   // A run of link `number` added to the document's link runs, as the
   // section makes it; its RunTitle names it in the log.
@@ -263,7 +263,7 @@ TEST(FontRun, VisitedAndHoverChooseTheLinkFont) {
   EXPECT_TRUE(fonts.requests.empty());
 }
 
-TEST_F(Document, HoverReachesEveryRunOfTheLinkOnly) {
+TEST_F(LinkRunDocument, HoverReachesEveryRunOfTheLinkOnly) {
   TFontObj* before = LinkRun("before", 1);
   TFontObj* a1 = LinkRun("a1", 2);
   TFontObj* a2 = LinkRun("a2", 2);
@@ -281,7 +281,7 @@ TEST_F(Document, HoverReachesEveryRunOfTheLinkOnly) {
   EXPECT_FALSE(a1->Hover);
 }
 
-TEST_F(Document, ALinkOverThreeRunsHasOneTabStopThatFocusesThemAll) {
+TEST_F(LinkRunDocument, ALinkOverThreeRunsHasOneTabStopThatFocusesThemAll) {
   TFontObj* other = LinkRun("other", 1);
   other->CreateTabStop(0);
   TFontObj* a1 = LinkRun("a1", 2);
@@ -336,7 +336,7 @@ TEST_F(Document, ALinkOverThreeRunsHasOneTabStopThatFocusesThemAll) {
   EXPECT_FALSE(unpainted.TabStop);
 }
 
-TEST_F(Document, TabIndicesSortNumericallyAndKeepDocumentOrder) {
+TEST_F(LinkRunDocument, TabIndicesSortNumericallyAndKeepDocumentOrder) {
   // Three links made in document order with tab indices 3, 1 and 3, and
   // one without.
   TFontObj* first = LinkRun("first", 1);
@@ -368,7 +368,7 @@ TEST_F(Document, TabIndicesSortNumericallyAndKeepDocumentOrder) {
   EXPECT_EQ(visits, (std::vector<std::string>{"view second", "view first", "view third", "view plain"}));
 }
 
-TEST_F(Document, FocusYGoesToTheRunHoldingTheLinksStop) {
+TEST_F(LinkRunDocument, FocusYGoesToTheRunHoldingTheLinksStop) {
   TFontObj* before = LinkRun("before", 1);
   before->CreateTabStop(0);
   TFontObj* a1 = LinkRun("a1", 2);
@@ -400,7 +400,7 @@ TEST_F(Document, FocusYGoesToTheRunHoldingTheLinksStop) {
 // The section "x[a]bb{cc}d" with a link over the runs at 1, 2 and 4:
 // removing the only character of the link's first run hands its tab stop
 // to the second.
-TEST_F(Document, DeletingALinksFirstRunHandsItsStopOn) {
+TEST_F(LinkRunDocument, DeletingALinksFirstRunHandsItsStopOn) {
   TFontList list;
   auto add = [&](int pos, int link) {
     auto run = std::make_unique<TFontObj>(nullptr, pos, Realised("Arial", -16), &root);
@@ -448,7 +448,7 @@ TEST_F(Document, DeletingALinksFirstRunHandsItsStopOn) {
   EXPECT_EQ(log, (std::vector<std::string>{"view run at 2", "follow run at 2"}));
 }
 
-TEST_F(Document, AnEmptiedRunOfAnotherLinkTakesItsStopAway) {
+TEST_F(LinkRunDocument, AnEmptiedRunOfAnotherLinkTakesItsStopAway) {
   TFontList list;
   list.Add(std::make_unique<TFontObj>(nullptr, 0, nullptr, &root));
   auto add = [&](int pos, int link) {
@@ -487,7 +487,7 @@ TEST_F(Document, AnEmptiedRunOfAnotherLinkTakesItsStopAway) {
 
 // Removing many characters at once: "x" [a1 "a"] [a2 "bb"] [b "cc"] "d",
 // with characters 2 ("a"... of a1), 5 and 6 (all of b) removed.
-TEST_F(Document, MovingPositionsDropsEveryEmptiedRunInOnePass) {
+TEST_F(LinkRunDocument, MovingPositionsDropsEveryEmptiedRunInOnePass) {
   TFontList list;
   auto add = [&](int pos, int link, int tabIndex) {
     auto run = std::make_unique<TFontObj>(nullptr, pos, nullptr, &root);
@@ -543,7 +543,7 @@ TEST_F(Document, MovingPositionsDropsEveryEmptiedRunInOnePass) {
   EXPECT_TRUE(last->Focused);
 }
 
-TEST_F(Document, FreeingARunFreesItsStop) {
+TEST_F(LinkRunDocument, FreeingARunFreesItsStop) {
   TFontObj* a = LinkRun("a", 1);
   a->CreateTabStop(0);
   a->TabStop->SetFocus();

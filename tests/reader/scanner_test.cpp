@@ -305,6 +305,26 @@ TEST_F(ScannerTokens, TextIsDecodedWithTheTopElementsCodePage) {
   EXPECT_EQ(ReadAll("\xC3\xA9&eacute;"), (std::vector<Tok>{{syText, u"\u00E9\u00E9", {0, 2}}}));
 }
 
+TEST_F(ScannerTokens, PreformattedTextKeepsItsBlanks) {
+  Begin("a  b&amp;c\t<b>");
+  TokenObj line;
+  scanner.ReadPreText(line);
+  EXPECT_EQ(line.Text(), u"a  b&c ");
+  std::vector<int32_t> got;
+  for (size_t i = 0; i < line.Size(); ++i) got.push_back(line.Index(i));
+  EXPECT_EQ(got, (std::vector<int32_t>{0, 1, 2, 3, 4, 9, 10}));
+  EXPECT_EQ(scanner.CurChar, '<');
+  Begin("x\r\ny");
+  line.Clear();
+  scanner.ReadPreText(line);
+  EXPECT_EQ(line.Text(), u"x");
+  EXPECT_EQ(scanner.CurChar, '\r') << "a line end is left to the caller";
+  Begin("&lt;");
+  line.Clear();
+  scanner.ReadTextReference(line);
+  EXPECT_EQ(line.Text(), u"<");
+}
+
 TEST_F(ScannerTokens, RestartReadsTheSameTokensAgain) {
   const std::string text = "\xEF\xBB\xBF<p class=x>ab &amp; c<!-- d -->e";
   std::vector<Tok> first = ReadAll(text);
