@@ -3,6 +3,7 @@
 // panels (code 4), with the size, spacings and alignment that line layout
 // and the float manager need. Pictures, fetching and painting are added by
 // the image objects built on this base.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,22 +66,17 @@ class TFloatingObj : public TIDObject {
 // A section's images and panels, owned, in increasing CharPos.
 class TImageObjList : public TFreeList<TFloatingObj> {
  public:
+  // The first object at or after `charPos`, or none (objects are in
+  // increasing CharPos).
+  TFloatingObj* FirstFrom(int charPos) const {
+    auto it = std::lower_bound(TFreeList::begin(), TFreeList::end(), charPos,
+                               [](const auto& o, int p) { return o->CharPos < p; });
+    return it == TFreeList::end() ? nullptr : it->get();
+  }
   // The object whose character is at `charPos`, or none.
   TFloatingObj* FindObject(int charPos) const {
-    for (TFloatingObj* o : *this)
-      if (o->CharPos == charPos) return o;
-    return nullptr;
-  }
-  // The first object at or after `charPos`, or none.
-  TFloatingObj* FirstFrom(int charPos) const {
-    for (TFloatingObj* o : *this)
-      if (o->CharPos >= charPos) return o;
-    return nullptr;
-  }
-  // A character before the objects' positions was removed.
-  void DeleteCharAt(int charPos) {
-    for (TFloatingObj* o : *this)
-      if (o->CharPos > charPos) --o->CharPos;
+    TFloatingObj* o = FirstFrom(charPos);
+    return o && o->CharPos == charPos ? o : nullptr;
   }
   // Iteration yields raw pointers.
   struct Iter {

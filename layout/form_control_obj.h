@@ -3,6 +3,7 @@
 // place in its section (a character of code 2), its size, spacings and
 // alignment, and the y that layout records for it. The controls themselves
 // and their forms are built on this base.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,14 +65,14 @@ class TFormControlObj : public TIDObject {
 // A section's controls in increasing CharPos; the controls belong to their forms.
 class TFormControlList : public std::vector<TFormControlObj*> {
  public:
-  TFormControlObj* FindControl(int charPos) const {
-    for (TFormControlObj* c : *this)
-      if (c->CharPos == charPos) return c;
-    return nullptr;
+  // The first control at or after `charPos`, or none.
+  TFormControlObj* FirstFrom(int charPos) const {
+    auto it = std::lower_bound(begin(), end(), charPos, [](const TFormControlObj* c, int p) { return c->CharPos < p; });
+    return it == end() ? nullptr : *it;
   }
-  void DeleteCharAt(int charPos) {
-    for (TFormControlObj* c : *this)
-      if (c->CharPos > charPos) --c->CharPos;
+  TFormControlObj* FindControl(int charPos) const {
+    TFormControlObj* c = FirstFrom(charPos);
+    return c && c->CharPos == charPos ? c : nullptr;
   }
 };
 

@@ -82,15 +82,18 @@ void TCellBasic::CloneSectionsFrom(const TCellBasic& source) {
   for (const auto& s : source.sections_) AddSection(s->CreateClone(Document), 0);
 }
 
-int TCellBasic::LayoutSections(plat::TCanvas& canvas, int x, int& index, int& maxWidth, int parentHeight,
-                               int availHeight, int availWidth, int reserved1, int reserved2, int y) {
+int TCellBasic::LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxWidth, int parentHeight, int availHeight,
+                           int availWidth) {
+  CellY = y;
+  StartIndex = index;
+  maxWidth = 0;
   int64_t total = 0;
   for (size_t i = 0; i < sections_.size();) {
     TSectionBase& s = *sections_[i];
     int w = 0;
     const int before = index;
     try {
-      total += s.LayoutPass(canvas, x, index, w, Indents, parentHeight, availHeight, availWidth, reserved1, reserved2,
+      total += s.LayoutPass(canvas, 0, index, w, Indents, parentHeight, availHeight, availWidth, 0, 0,
                             ClampToInt(int64_t{y} + total));
     } catch (const EProcessError& e) {
       // The section is dropped with everything registered for it; the rest
@@ -106,17 +109,8 @@ int TCellBasic::LayoutSections(plat::TCanvas& canvas, int x, int& index, int& ma
     maxWidth = std::max(maxWidth, w);
     ++i;
   }
-  return ClampToInt(total);
-}
-
-int TCellBasic::LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxWidth, int parentHeight, int availHeight,
-                           int availWidth) {
-  CellY = y;
-  StartIndex = index;
-  maxWidth = 0;
-  int total = LayoutSections(canvas, 0, index, maxWidth, parentHeight, availHeight, availWidth, 0, 0, y);
   IndexCount = index - StartIndex;
-  return total;
+  return ClampToInt(total);
 }
 
 void TCellBasic::CellWidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) {

@@ -175,12 +175,6 @@ class TCellBasic {
   void CollectOwnedObjects(TOwnedObjects& out) const;
 
  protected:
-  // The section loop of a layout pass: lays out each section at X, drops a
-  // section whose layout raises EProcessError (reported through the
-  // document) and answers the total height.
-  int LayoutSections(plat::TCanvas& canvas, int x, int& index, int& maxWidth, int parentHeight, int availHeight,
-                     int availWidth, int reserved1, int reserved2, int y);
-
   std::vector<std::unique_ptr<TSectionBase>> sections_;
 };
 

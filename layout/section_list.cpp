@@ -83,11 +83,6 @@ void TSectionList::SetBackgroundImage(const std::string& name, const BackgroundP
   BackgroundLoaded = false;
 }
 
-void TSectionList::SetBackgroundImage(const std::string& name) {
-  BackgroundName = name;
-  BackgroundLoaded = false;
-}
-
 void TSectionList::LoadBackgroundImage() {
   if (!ImagesEnabled || BackgroundLoaded || BackgroundName.empty()) return;
   // Pictures are fetched by the image support; until then the document
@@ -276,7 +271,7 @@ int TSectionList::PaintCell(plat::TCanvas& canvas, const plat::TRect& clipRect, 
   if (AnimationTimer) AnimationTimer->SetEnabled(false);
   for (TAnimated* a : AnimatedGifs) a->PaintedSinceTick = false;
   int answer = TCell::PaintCell(canvas, clipRect, limit, x, y, xRef, yRef);
-  if (YOffsetChanged) YOffsetChanged = false;
+  YOffsetChanged = false;
   UpdateAnimationTimer();
   return answer;
 }

@@ -185,7 +185,6 @@ class TSectionList : public TCell, public TSourcePositionFinder {
                    plat::TColor fontColor, int fontSize);
   void SetBackgroundColor(plat::TColor c);
   void SetBackgroundImage(const std::string& name, const BackgroundPlacement (&placement)[2]);
-  void SetBackgroundImage(const std::string& name);
   void LoadBackgroundImage();
   void ChangeYOffset(int y);
   // The last section of the position list whose YPosition is at or above

@@ -18,8 +18,6 @@ namespace {
 constexpr int kMaxLineRetries = 100000;
 
 bool IsObjectChar(char16_t c) { return c == kFormControlChar || c == kImageChar; }
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -160,7 +158,7 @@ int TSection::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth
           int j = last;
           while (j < n - 1) {
             const char16_t c = t[j], after = t[j + 1];
-            const bool endsHere = j == n - 1 || c == u'-' || c == u'?' || f[j] == kBreakWbr ||
+            const bool endsHere = c == u'-' || c == u'?' || f[j] == kBreakWbr ||
                                   f[j] == kBreakSoftHyphen || IsObjectChar(after) || after == kBreakChar ||
                                   after == u' ' || (after > 0x2FFF && !IsLowSurrogate(after));
             if (f[j + 1] != kBreakNo && endsHere) break;
@@ -316,11 +314,7 @@ bool TSection::FinishLine(LayoutState& st, int first, int n) {
     line.IndentX = ClampToInt(int64_t{left} - st.x);
   } else {
     int64_t w = MeasureChars(st.canvas, first, true, n);
-    if (line.EndsWithSoftHyphen) {
-      int ri = 0;
-      Fonts.RunAt(lastChar, ri)->RunFont->ApplyToCanvas(st.canvas);
-      w += TextWidth(st.canvas, u"-");
-    }
+    if (line.EndsWithSoftHyphen) w += HyphenWidth(st.canvas, lastChar);
     if (Justify == 2) {
       line.IndentX = ClampToInt((int64_t{right} + left - w) / 2 - st.x);
     } else if (Justify == 3) {

@@ -12,8 +12,6 @@ namespace html {
 
 namespace {
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 int64_t ObjectWidth(const TFormControlObj& c) { return int64_t{c.Width()} + c.HSpaceLeft + c.HSpaceRight; }
 
 }  // namespace
@@ -21,9 +19,26 @@ int64_t ObjectWidth(const TFormControlObj& c) { return int64_t{c.Width()} + c.HS
 int TSection::Unit(int i) const {
   const int n = Length();
   return (i + 1 < n && IsHighSurrogate(SectionText[static_cast<size_t>(i)]) &&
-          SectionText[static_cast<size_t>(i) + 1] >= 0xDC00 && SectionText[static_cast<size_t>(i) + 1] <= 0xDFFF)
+          IsLowSurrogate(SectionText[static_cast<size_t>(i) + 1]))
              ? 2
              : 1;
+}
+
+TFontObj* TSection::TextPiece(plat::TCanvas& canvas, int i, int end, int& pieceEnd) {
+  int runIndex = 0;
+  TFontObj* run = Fonts.RunAt(i, runIndex);
+  pieceEnd = end;
+  if (TFontObj* next = Fonts[static_cast<size_t>(runIndex) + 1]) pieceEnd = std::min(pieceEnd, std::max(next->Pos, i + 1));
+  if (TFloatingObj* img = Images.FirstFrom(i)) pieceEnd = std::min(pieceEnd, std::max(img->CharPos, i + 1));
+  if (TFormControlObj* ctl = InlineControls.FirstFrom(i)) pieceEnd = std::min(pieceEnd, std::max(ctl->CharPos, i + 1));
+  run->RunFont->ApplyToCanvas(canvas);
+  return run;
+}
+
+int TSection::HyphenWidth(plat::TCanvas& canvas, int pos) {
+  int runIndex = 0;
+  Fonts.RunAt(pos, runIndex)->RunFont->ApplyToCanvas(canvas);
+  return TextWidth(canvas, u"-");
 }
 
 // Width of `count` characters from `first`: text in the fonts of its runs
@@ -50,13 +65,8 @@ int TSection::MeasureChars(plat::TCanvas& canvas, int first, bool stripTrailing,
       ++i;
       continue;
     }
-    int runIndex = 0;
-    TFontObj* run = Fonts.RunAt(i, runIndex);
-    int pieceEnd = end;
-    if (TFontObj* next = Fonts[static_cast<size_t>(runIndex) + 1]) pieceEnd = std::min(pieceEnd, std::max(next->Pos, i + 1));
     int j = i;
-    while (j < pieceEnd && t[j] != kImageChar && t[j] != kFormControlChar) ++j;
-    run->RunFont->ApplyToCanvas(canvas);
+    TFontObj* run = TextPiece(canvas, i, end, j);
     sum += TextWidth(canvas, t + i, j - i) + int64_t{run->Overhang};
     i = j;
   }
@@ -107,8 +117,6 @@ void TSection::WidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) {
   int64_t floats = 0;
   int64_t mn = 0;
   for (TFloatingObj* img : Images) {
-    int overhang = 0;
-    (void)overhang;
     int runIndex = 0;
     TFontObj* run = Fonts.RunAt(img->CharPos, runIndex);
     img->SizeObject(Document, canvas, run, 0, 0);
@@ -147,11 +155,7 @@ void TSection::WidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) {
       const int e = WordEnd(i);
       int64_t w = MeasureChars(canvas, i, true, e - i);
       if (i == 0) w = FirstLineIndentWidth(static_cast<int>(std::min<int64_t>(w, INT32_MAX)));
-      if (BreakFlags[static_cast<size_t>(e - 1)] == kBreakSoftHyphen) {
-        int runIndex = 0;
-        Fonts.RunAt(e - 1, runIndex)->RunFont->ApplyToCanvas(canvas);
-        w += TextWidth(canvas, u"-");
-      }
+      if (BreakFlags[static_cast<size_t>(e - 1)] == kBreakSoftHyphen) w += HyphenWidth(canvas, e - 1);
       mn = std::max(mn, w);
       i = e;
       while (i < n && (t[i] == kFormControlChar || t[i] == kImageChar || t[i] == kBreakChar || t[i] == u' ')) ++i;
@@ -190,7 +194,7 @@ int TSection::FitCount(plat::TCanvas& canvas, int lineStart, std::vector<TFloati
     }
   }
   const bool firstLine = lineStart == 0;
-  const int left = indents ? indents->LeftIndentAt(y) + (firstLine ? TextIndent : 0) : (firstLine ? TextIndent : 0);
+  const int64_t left = int64_t{indents ? indents->LeftIndentAt(y) : 0} + (firstLine ? TextIndent : 0);
   const int64_t w = (indents ? int64_t{indents->RightSideAt(y)} : int64_t{0}) - left;
 
   // The first line fits unmeasured when its widest possible character
@@ -258,23 +262,19 @@ int TSection::FitCount(plat::TCanvas& canvas, int lineStart, std::vector<TFloati
       continue;
     }
     // A text piece: to the end of its run, the next object or the limit.
-    int runIndex = 0;
-    TFontObj* run = Fonts.RunAt(i, runIndex);
-    int pieceEnd = end;
-    if (TFontObj* next = Fonts[static_cast<size_t>(runIndex) + 1]) pieceEnd = std::min(pieceEnd, std::max(next->Pos, i + 1));
-    int j = i;
     // Only as many characters as could fit are looked at (each is at
     // least a pixel wide in practice; a full chunk goes on to the next).
     const int64_t room = w - used;
     if (room <= 0) break;
-    while (j < pieceEnd && t[j] != kImageChar && t[j] != kFormControlChar && j - i <= room + 8) ++j;
-    if (j < pieceEnd && j > i && IsHighSurrogate(t[j - 1])) ++j;
+    int pieceEnd = end;
+    TextPiece(canvas, i, end, pieceEnd);
+    int j = static_cast<int>(std::min<int64_t>(pieceEnd, int64_t{i} + room + 9));
+    if (j < pieceEnd && IsHighSurrogate(t[j - 1])) ++j;
     onlyFloats = false;
-    run->RunFont->ApplyToCanvas(canvas);
     int width = 0;
     int fit = FitText(canvas, t + i, j - i, plat::ClampToInt(room), width);
     if (fit > 0 && f[i + fit - 1] == kBreakSoftHyphen) {
-      const int hyphen = TextWidth(canvas, u"-");
+      const int hyphen = TextWidth(canvas, u"-");  // in the piece's font, selected above
       if (int64_t{width} + hyphen > room) {
         const int back = (fit >= 2 && t[i + fit - 1] >= 0xDC00 && t[i + fit - 1] <= 0xDFFF) ? 2 : 1;
         fit -= back;

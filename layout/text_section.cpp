@@ -94,7 +94,9 @@ void TSection::AppendChars(const char16_t* chars, const int32_t* sources, size_t
 
 void TSection::AddOneChar(char16_t code, int32_t sourceIndex) {
   if (Finished) return;
-  TokenObj token;
+  // One token serves every call: objects and line breaks allocate nothing.
+  thread_local TokenObj token;
+  token.Clear();
   token.AppendChar(code, sourceIndex);
   AddTokenText(token);
 }

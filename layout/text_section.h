@@ -34,6 +34,9 @@ constexpr char kBreakWbr = 'a';
 constexpr char16_t kSoftHyphen = 0xAD;
 constexpr char16_t kNoBreakSpace = 0xA0;
 
+constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 // What the reader tells a text section while it appends text: the
 // properties in force, whether NOBR is open, and how small capitals open
 // and close a "small" element. Without one, text is appended as it comes.
@@ -156,6 +159,11 @@ class TSection : public TSectionBase {
   int FirstLineIndentWidth(int width) const;
   int WordEnd(int start) const;
   int Unit(int i) const;  // 2 at a surrogate pair's first half, else 1
+  // The run of the text piece at `i` and the piece's end: the end of the
+  // run, the next image or control, or `end`. Selects the run's font.
+  TFontObj* TextPiece(plat::TCanvas& canvas, int i, int end, int& pieceEnd);
+  // Width of the "-" shown where a line breaks at a soft hyphen after `pos`.
+  int HyphenWidth(plat::TCanvas& canvas, int pos);
   // Places a float once per layout pass, however often its line is tried.
   void PlaceFloat(IndentManager* indents, int y, TFloatingObj* img);
 

@@ -759,17 +759,7 @@ int TRealFont::ResolveAdvance(char32_t c, bool* ownOut) {
 }
 
 bool TRealFont::PrimaryFaceCovers(std::u16string_view text) {
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    char32_t c = text[i];
-    if (c - 0xD800u < 0x800u) {
-      int units;
-      c = CodePointAt(text, i, units);
-      i += size_t(units - 1);
-    }
-    if (!OwnFaceDraws(c)) return false;
-  }
-  return true;
+  return EveryCodePoint(text, [this](char32_t c) { return OwnFaceDraws(c); });
 }
 
 std::string TRealFont::FamilyFor(char32_t c) {
@@ -781,17 +771,11 @@ const TGlyphPicture* TRealFont::Picture(char32_t c) { return impl_->Picture(c); 
 
 int64_t TRealFont::Width(std::u16string_view text, const TTextSpacing& sp) {
   int64_t sum = 0;
-  const size_t n = text.size();
   if (sp.Plain()) {
-    for (size_t i = 0; i < n; ++i) {
-      char32_t c = text[i];
-      if (c - 0xD800u < 0x800u) {
-        int units;
-        c = CodePointAt(text, i, units);
-        i += size_t(units - 1);
-      }
+    EveryCodePoint(text, [&](char32_t c) {
       sum += Advance(c);
-    }
+      return true;
+    });
     return sum;
   }
   ForEachAdvance(text, sp, [&](size_t, int, char32_t, int a) { sum += a; });

@@ -196,6 +196,23 @@ inline char32_t CodePointAt(std::u16string_view text, size_t i, int& units) {
   return c;
 }
 
+// Calls fn with each code point of the text until it answers false;
+// answers whether every call answered true.
+template <typename Fn>
+bool EveryCodePoint(std::u16string_view text, Fn&& fn) {
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    char32_t c = text[i];
+    if (c - 0xD800u < 0x800u) {
+      int units;
+      c = CodePointAt(text, i, units);
+      i += size_t(units - 1);
+    }
+    if (!fn(c)) return false;
+  }
+  return true;
+}
+
 template <typename Fn>
 void TRealFont::ForEachAdvance(std::u16string_view text, const TTextSpacing& sp, Fn&& fn) {
   // Spacing may come straight from a canvas state: summed in 64 bits.

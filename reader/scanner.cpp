@@ -10,6 +10,8 @@
 #include "platform/numeric.h"
 #include "reader/jis_convert.h"
 #include "styles/prop_stack.h"
+#include "support/scope_guard.h"
+#include "support/text_util.h"
 
 namespace html {
 
@@ -17,23 +19,7 @@ namespace {
 
 constexpr uint8_t kShiftJisCharset = 128;
 
-inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Sets a flag for the lifetime of the guard and restores it after.
-class TFlagGuard {
- public:
-  TFlagGuard(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
-  ~TFlagGuard() { flag_ = saved_; }
-  TFlagGuard(const TFlagGuard&) = delete;
-  TFlagGuard& operator=(const TFlagGuard&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
 
 }  // namespace
 
@@ -274,19 +260,19 @@ void THtmlScanner::SkipComment() {
 void THtmlScanner::ReadInclude() {
   // CurChar is the `#` after `<!--`. References in values are read with
   // ReadChar, which must not remove markup here.
-  TFlagGuard raw(RawMarkup, true);
+  TFlagScope raw(RawMarkup, true);
   std::string command;
   ReadRawChar();
-  while (IsLetter(CurChar) || IsDigit(CurChar) || CurChar == '_') {
+  while (IsAsciiLetter(CurChar) || IsAsciiDigit(CurChar) || CurChar == '_') {
     command.push_back(CurChar);
     ReadRawChar();
   }
   std::vector<std::string> params;
   for (;;) {
     while (CurChar == ' ' || CurChar == '\r') ReadRawChar();
-    if (!IsLetter(CurChar)) break;
+    if (!IsAsciiLetter(CurChar)) break;
     std::string param;
-    while (IsLetter(CurChar) || IsDigit(CurChar) || CurChar == '_') {
+    while (IsAsciiLetter(CurChar) || IsAsciiDigit(CurChar) || CurChar == '_') {
       param.push_back(CurChar);
       ReadRawChar();
     }

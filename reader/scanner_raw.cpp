@@ -11,8 +11,6 @@ namespace html {
 
 namespace {
 
-inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 constexpr uint8_t kEucJpCharset = 30;
 constexpr uint8_t kShiftJisCharset = 128;
 constexpr size_t kMaxTextAreaRun = 100;
@@ -86,12 +84,12 @@ void THtmlScanner::ReadScript() {
       continue;
     }
     ReadChar();
-    if (CurChar != '/' && !IsLetter(CurChar)) {
+    if (CurChar != '/' && !IsAsciiLetter(CurChar)) {
       if (handled) script.push_back('<');
       continue;
     }
     std::string piece = "<";
-    while (CurChar == '/' || IsLetter(CurChar)) {
+    while (CurChar == '/' || IsAsciiLetter(CurChar)) {
       piece.push_back(CurChar);
       ReadChar();
     }

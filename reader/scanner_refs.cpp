@@ -11,9 +11,6 @@ namespace html {
 
 namespace {
 
-inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 constexpr size_t kMaxEntityName = 11;
 
 // The 16-bit character a decoded reference stands for, before the code
@@ -58,8 +55,8 @@ THtmlScanner::TReference THtmlScanner::ReadReference(bool valueMode) {
       s.ReadChar();
       if (HexDigitValue(s.CurChar) < 0) return r;
       for (int d; (d = HexDigitValue(s.CurChar)) >= 0; s.ReadChar()) v = v * 16u + static_cast<uint32_t>(d);
-    } else if (IsDigit(s.CurChar)) {
-      for (; IsDigit(s.CurChar); s.ReadChar()) v = v * 10u + static_cast<uint32_t>(s.CurChar - '0');
+    } else if (IsAsciiDigit(s.CurChar)) {
+      for (; IsAsciiDigit(s.CurChar); s.ReadChar()) v = v * 10u + static_cast<uint32_t>(s.CurChar - '0');
     } else {
       return r;
     }
@@ -70,7 +67,7 @@ THtmlScanner::TReference THtmlScanner::ReadReference(bool valueMode) {
   }
   char name[kMaxEntityName];
   size_t length = 0;
-  while (length < kMaxEntityName && (IsLetter(s.CurChar) || IsDigit(s.CurChar))) {
+  while (length < kMaxEntityName && (IsAsciiLetter(s.CurChar) || IsAsciiDigit(s.CurChar))) {
     name[length++] = s.CurChar;
     r.Keep(s.CurChar, s.SourcePos);
     s.ReadChar();

@@ -14,8 +14,6 @@ namespace html {
 
 namespace {
 
-inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsControl(char c) { return c >= 1 && c <= 8; }
 
 size_t NameHash(std::string_view name, bool endTag) {
@@ -37,7 +35,7 @@ int32_t AttributeNumber(std::string_view s) {
   bool tooLong = false;
   int mantissaDigits = 0;
   auto takeDigits = [&] {
-    while (i < n && IsDigit(s[i])) {
+    while (i < n && IsAsciiDigit(s[i])) {
       digits = digits * 10 + static_cast<uint64_t>(s[i] - '0');
       if (digits > INT32_MAX) {
         tooLong = true;
@@ -57,8 +55,8 @@ int32_t AttributeNumber(std::string_view s) {
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     size_t j = i + 1;
     if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-    if (j < n && IsDigit(s[j])) {
-      while (j < n && IsDigit(s[j])) ++j;
+    if (j < n && IsAsciiDigit(s[j])) {
+      while (j < n && IsAsciiDigit(s[j])) ++j;
       i = j;
     } else {
       whole = false;
@@ -139,7 +137,7 @@ void THtmlScanner::ReadTag() {
   if (CurChar == '/') {
     endTag = true;
     ReadChar();
-  } else if (CurChar != '?' && !IsLetter(CurChar)) {
+  } else if (CurChar != '?' && !IsAsciiLetter(CurChar)) {
     CurSymbol = syText;
     Token.AppendChar(u'<', TagStart);
     return;
@@ -150,7 +148,7 @@ void THtmlScanner::ReadTag() {
     char u = CurUpper;
     if (u == '/') {
       if (length > 0) break;  // as in <br/>
-    } else if (!IsLetter(u) && !IsDigit(u) && u != '_') {
+    } else if (!IsAsciiLetter(u) && !IsAsciiDigit(u) && u != '_') {
       break;
     }
     if (length == 1 && name[0] == 'H' && CurChar >= '1' && CurChar <= '6') break;
@@ -174,9 +172,9 @@ void THtmlScanner::ReadTag() {
 
 bool THtmlScanner::ReadAttribute() {
   SkipBlanks();
-  if (!IsLetter(CurChar)) return false;
+  if (!IsAsciiLetter(CurChar)) return false;
   auto attr = std::make_unique<TAttribute>();
-  while (IsLetter(CurChar) || IsDigit(CurChar) || CurChar == '-') {
+  while (IsAsciiLetter(CurChar) || IsAsciiDigit(CurChar) || CurChar == '-') {
     attr->AttrName.push_back(CurUpper);
     ReadChar();
   }
@@ -189,7 +187,7 @@ bool THtmlScanner::ReadAttribute() {
     SkipBlanks();
     if (CurChar == '"' || CurChar == '\'')
       ReadQuotedValue(*attr);
-    else if (CurChar == '+' || CurChar == '-' || IsDigit(CurChar))
+    else if (CurChar == '+' || CurChar == '-' || IsAsciiDigit(CurChar))
       ReadNumberValue(*attr);
     else
       ReadBareValue(*attr);
@@ -222,7 +220,7 @@ void THtmlScanner::ReadQuotedValue(TAttribute& attr) {
   std::string_view number = TrimView(value);
   size_t percent = number.find('%');
   if (percent != std::string_view::npos && percent + 1 == number.size()) number.remove_suffix(1);
-  if (!number.empty() && (number[0] == '+' || number[0] == '-' || number[0] == '.' || IsDigit(number[0])))
+  if (!number.empty() && (number[0] == '+' || number[0] == '-' || number[0] == '.' || IsAsciiDigit(number[0])))
     attr.NumValue = AttributeNumber(number);
 }
 

@@ -20,6 +20,10 @@ inline bool SameText(std::string_view a, std::string_view b) { return CompareTex
 inline bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 // A whole text read as a decimal integer (optional sign, digits, within 32 bits).
 std::optional<int32_t> ParseInteger(std::string_view s);
+// ASCII character classes and case, as the reader reads markup.
+constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 // The value of a hexadecimal digit of either case, or -1.
 constexpr int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
