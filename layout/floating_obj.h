@@ -68,11 +68,12 @@ class TImageObjList : public TFreeList<TFloatingObj> {
  public:
   // The first object at or after `charPos`, or none (objects are in
   // increasing CharPos).
-  TFloatingObj* FirstFrom(int charPos) const {
+  size_t IndexFrom(int charPos) const {
     auto it = std::lower_bound(TFreeList::begin(), TFreeList::end(), charPos,
                                [](const auto& o, int p) { return o->CharPos < p; });
-    return it == TFreeList::end() ? nullptr : it->get();
+    return static_cast<size_t>(it - TFreeList::begin());
   }
+  TFloatingObj* FirstFrom(int charPos) const { return Items(IndexFrom(charPos)); }
   // The object whose character is at `charPos`, or none.
   TFloatingObj* FindObject(int charPos) const {
     TFloatingObj* o = FirstFrom(charPos);

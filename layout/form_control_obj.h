@@ -66,9 +66,13 @@ class TFormControlObj : public TIDObject {
 class TFormControlList : public std::vector<TFormControlObj*> {
  public:
   // The first control at or after `charPos`, or none.
-  TFormControlObj* FirstFrom(int charPos) const {
+  size_t IndexFrom(int charPos) const {
     auto it = std::lower_bound(begin(), end(), charPos, [](const TFormControlObj* c, int p) { return c->CharPos < p; });
-    return it == end() ? nullptr : *it;
+    return static_cast<size_t>(it - begin());
+  }
+  TFormControlObj* FirstFrom(int charPos) const {
+    const size_t k = IndexFrom(charPos);
+    return k < size() ? (*this)[k] : nullptr;
   }
   TFormControlObj* FindControl(int charPos) const {
     TFormControlObj* c = FirstFrom(charPos);

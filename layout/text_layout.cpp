@@ -245,8 +245,8 @@ bool TSection::FinishLine(LayoutState& st, int first, int n) {
     line.GapBelow = d - line.GapAbove;
   }
   // 3. Images on the line.
-  for (TFloatingObj* img : Images) {
-    if (img->CharPos < first) continue;
+  for (size_t k = Images.IndexFrom(first); k < Images.Count(); ++k) {
+    TFloatingObj* img = Images[k];
     if (img->CharPos >= first + n) break;
     if (img->IsFloating()) continue;
     img->DrawY = lineY;
@@ -274,8 +274,9 @@ bool TSection::FinishLine(LayoutState& st, int first, int n) {
     }
   }
   // 4. Controls on the line.
-  for (TFormControlObj* c : InlineControls) {
-    if (c->CharPos < first || c->CharPos >= first + n) continue;
+  for (size_t k = InlineControls.IndexFrom(first); k < InlineControls.size(); ++k) {
+    TFormControlObj* c = InlineControls[k];
+    if (c->CharPos >= first + n) break;
     if (!Document || !Document->IsPrintCopy) c->PositionY = lineY;
     const int64_t h = c->Height(), top = c->VSpaceTop, bottom = c->VSpaceBottom;
     switch (c->ObjectAlign) {

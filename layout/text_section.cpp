@@ -104,8 +104,11 @@ void TSection::AddOneChar(char16_t code, int32_t sourceIndex) {
 void TSection::AddTokenText(const TokenObj& token) {
   const size_t n = token.Size();
   if (n == 0 || Finished) return;
-  // Source indices grow in steps, not per token.
-  if (PendingSources.capacity() < PendingSources.size() + n + 3) PendingSources.reserve(PendingSources.size() + n + 500);
+  // Source indices grow by at least 500 entries and at least double, so
+  // that a long section is not copied again for every token.
+  const size_t needed = PendingSources.size() + n + 3;
+  if (PendingSources.capacity() < needed)
+    PendingSources.reserve(std::max(needed + 500, 2 * PendingSources.capacity()));
   TTextReaderContext* ctx = Document ? Document->ReaderContext : nullptr;
   TProperties* props = ctx ? ctx->CurrentProperties() : nullptr;
   const char flag = (Preformatted || (ctx && ctx->InsideNobr())) ? kBreakNo : kBreakYes;
