@@ -33,6 +33,9 @@ class TFormControlObj : public TIDObject {
   virtual int Width() const { return ControlWidth; }
   virtual int Height() const { return ControlHeight; }
   virtual void SetWidth(int w) { ControlWidth = w; }
+  // Width with both horizontal spacings, height with both vertical ones.
+  int64_t SpacedWidth() const { return int64_t{Width()} + HSpaceLeft + HSpaceRight; }
+  int64_t SpacedHeight() const { return int64_t{Height()} + VSpaceTop + VSpaceBottom; }
 
   int32_t PositionY = 0;
   bool Focused = false;

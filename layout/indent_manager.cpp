@@ -13,17 +13,9 @@
 #include <memory>
 
 #include "layout/floating_obj.h"
+#include "platform/numeric.h"
 
 namespace html {
-
-namespace {
-
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
 
 void IndentManagerBasic::Reset() {
   LeftBands.Clear();
@@ -57,34 +49,32 @@ const IndentManagerBasic::TSide& IndentManagerBasic::Synced(const TFreeList<Inde
 
 int IndentManagerBasic::LeftIndentAt(int y) const {
   const TSide& side = Synced(LeftBands, left_);
-  bool any = false;
   int32_t edge = 0;
+  bool any = side.floats.ExtremeEdgeCovering(y, true, edge);
   auto take = [&](int32_t e) {
     edge = any ? std::max(edge, e) : e;
     any = true;
   };
-  side.floats.Covering(y, take);
   for (size_t pos : side.owned) {
     const IndentRec* r = LeftBands[pos];
     if (r && r->Owner == CurrentBlock && r->TopY <= y && y < r->BottomY) take(r->Edge);
   }
-  return any ? Clamp32(int64_t{edge} + LeftEdge) : LeftEdge;
+  return any ? plat::ClampToInt(int64_t{edge} + LeftEdge) : LeftEdge;
 }
 
 int IndentManagerBasic::RightSideAt(int y) const {
   const TSide& side = Synced(RightBands, right_);
-  bool any = false;
   int32_t edge = 0;
+  bool any = side.floats.ExtremeEdgeCovering(y, false, edge);
   auto take = [&](int32_t e) {
     edge = any ? std::min(edge, e) : e;
     any = true;
   };
-  side.floats.Covering(y, take);
   for (size_t pos : side.owned) {
     const IndentRec* r = RightBands[pos];
     if (r && r->Owner == CurrentBlock && r->TopY <= y && y < r->BottomY) take(r->Edge);
   }
-  return any ? Clamp32(int64_t{edge} + LeftEdge) : RightEdge;
+  return any ? plat::ClampToInt(int64_t{edge} + LeftEdge) : RightEdge;
 }
 
 int IndentManagerBasic::FloatBottom() const {
@@ -99,8 +89,8 @@ int IndentManagerBasic::FloatBottom() const {
 void IndentManagerBasic::ClearBottoms(int& left, int& right) const {
   const TBandIndex& l = Synced(LeftBands, left_).floats;
   const TBandIndex& r = Synced(RightBands, right_).floats;
-  left = l.Empty() ? 0 : Clamp32(int64_t{l.MaxBottom()} + 1);
-  right = r.Empty() ? 0 : Clamp32(int64_t{r.MaxBottom()} + 1);
+  left = l.Empty() ? 0 : plat::ClampToInt(int64_t{l.MaxBottom()} + 1);
+  right = r.Empty() ? 0 : plat::ClampToInt(int64_t{r.MaxBottom()} + 1);
 }
 
 int IndentManagerBasic::NextFloatBottom(int y) const {
@@ -152,9 +142,9 @@ void IndentManagerBasic::AddFloat(TFreeList<IndentRec>& list, TSide& side, int64
                                   int64_t bottom) {
   Synced(list, side);
   auto band = std::make_unique<IndentRec>();
-  band->Edge = Clamp32(edge);
-  band->TopY = Clamp32(top);
-  band->BottomY = Clamp32(bottom);
+  band->Edge = plat::ClampToInt(edge);
+  band->TopY = plat::ClampToInt(top);
+  band->BottomY = plat::ClampToInt(bottom);
   const IndentRec copy = *band;
   list.Add(std::move(band));
   side.stale = true;  // in case adding to the index fails below
@@ -182,14 +172,14 @@ void IndentManager::AddFloatImage(int y, TFloatingObj* image) {
   const int64_t bottom = int64_t{y} + image->SpacedHeight();
   if (image->ObjectAlign == AlignLeft) {
     const int64_t e = LeftIndentAt(y);
-    image->FloatX = Clamp32(e + hl - LeftEdge);
+    image->FloatX = plat::ClampToInt(e + hl - LeftEdge);
     AddLeftFloat(e + c - LeftEdge, y, bottom);
   } else if (image->ObjectAlign == AlignRight) {
     // Both sides relative to LeftEdge, like every stored edge (with LeftEdge
     // 0, as during layout, this is e - c and e + hl - c).
     const int64_t e = RightSideAt(y);
     AddRightFloat(e - c - LeftEdge, y, bottom);
-    image->FloatX = Clamp32(e + hl - c - LeftEdge);
+    image->FloatX = plat::ClampToInt(e + hl - c - LeftEdge);
   }
 }
 

@@ -51,6 +51,13 @@ int TSection::ClearDistance(IndentManager* indents, int y) const {
 
 int TSection::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, IndentManager* indents,
                          int parentHeight, int availHeight, int availWidth, int, int, int y) {
+  // Without a float manager the section has the available width to itself.
+  IndentManager column;
+  if (!indents) {
+    column.Init(0, availWidth);
+    column.Width = availWidth;
+    indents = &column;
+  }
   TopY = DrawTop = ContentTop = y;
   StartIndex = index;
   NaturalHeight = 0;
@@ -66,7 +73,7 @@ int TSection::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth
     return clear;
   }
   if (TextIndentPercent > 0) TextIndent = ClampToInt(int64_t{availWidth} * TextIndentPercent / 100);
-  const int64_t free = indents ? int64_t{indents->RightSideAt(y)} - indents->LeftIndentAt(y) : availWidth;
+  const int64_t free = int64_t{indents->RightSideAt(y)} - indents->LeftIndentAt(y);
   const int avail = ClampToInt(std::min<int64_t>(free, availWidth));
   maxWidth = avail;
 
@@ -115,8 +122,8 @@ int TSection::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth
     }
     st.floatBottom = std::max<int64_t>(st.floatBottom, int64_t{lineY} + floatHeight);
     st.lineFloatHeight = floatHeight;
-    const int64_t v = indents ? int64_t{indents->NextFloatBottom(lineY)} - lineY : 0;
-    if (fit == 0 && v > 0 && !(Preformatted && !BreakWord) && retries < kMaxLineRetries) {
+    const int64_t v = int64_t{indents->NextFloatBottom(lineY)} - lineY;
+    if (fit == 0 && v > 0 && retries < kMaxLineRetries) {
       ++retries;
       addSpacer(v);  // the text moves down past the floats
       continue;
@@ -184,6 +191,8 @@ int TSection::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth
   }
 
   index = ClampToInt(int64_t{StartIndex} + IndexCount);
+  // The first baseline is that of the line holding the first character,
+  // below any spacer lines (clearing, floats) before it.
   if (Document && Document->FirstBaselineRequest && *Document->FirstBaselineRequest == 0) {
     int64_t above = 0;
     for (const LineRec& line : Lines) {
@@ -278,10 +287,10 @@ bool TSection::FinishLine(LayoutState& st, int first, int n) {
     TFormControlObj* c = InlineControls[k];
     if (c->CharPos >= first + n) break;
     if (!Document || !Document->IsPrintCopy) c->PositionY = lineY;
-    const int64_t h = c->Height(), top = c->VSpaceTop, bottom = c->VSpaceBottom;
+    const int64_t h = c->Height(), top = c->VSpaceTop, bottom = c->VSpaceBottom, spaced = c->SpacedHeight();
     switch (c->ObjectAlign) {
       case AlignTop:
-        line.GapBelow = ClampToInt(std::max<int64_t>(line.GapBelow, h + top + bottom - line.LineFontHeight));
+        line.GapBelow = ClampToInt(std::max<int64_t>(line.GapBelow, spaced - line.LineFontHeight));
         break;
       case AlignMiddle: {
         const int64_t e = h - line.LineFontHeight;
@@ -291,10 +300,10 @@ bool TSection::FinishLine(LayoutState& st, int first, int n) {
       }
       case AlignBaseline:
         line.GapAbove =
-            ClampToInt(std::max<int64_t>(line.GapAbove, h + top + bottom + line.LineDescent - line.LineFontHeight));
+            ClampToInt(std::max<int64_t>(line.GapAbove, spaced + line.LineDescent - line.LineFontHeight));
         break;
       default:
-        line.GapAbove = ClampToInt(std::max<int64_t>(line.GapAbove, h + top + bottom - line.LineFontHeight));
+        line.GapAbove = ClampToInt(std::max<int64_t>(line.GapAbove, spaced - line.LineFontHeight));
         break;
     }
   }
@@ -309,8 +318,8 @@ bool TSection::FinishLine(LayoutState& st, int first, int n) {
   const int lastChar = first + n - 1;
   line.EndsWithSoftHyphen = BreakFlags[static_cast<size_t>(lastChar)] == kBreakSoftHyphen;
   const bool firstLine = first == 0;
-  const int right = st.indents ? st.indents->RightSideAt(lineY) : st.maxWidth;
-  const int left = ClampToInt(int64_t{st.indents ? st.indents->LeftIndentAt(lineY) : 0} + (firstLine ? TextIndent : 0));
+  const int right = st.indents->RightSideAt(lineY);
+  const int left = ClampToInt(int64_t{st.indents->LeftIndentAt(lineY)} + (firstLine ? TextIndent : 0));
   if (Justify == 1) {
     line.IndentX = ClampToInt(int64_t{left} - st.x);
   } else {

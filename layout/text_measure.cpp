@@ -10,12 +10,6 @@
 
 namespace html {
 
-namespace {
-
-int64_t ObjectWidth(const TFormControlObj& c) { return int64_t{c.Width()} + c.HSpaceLeft + c.HSpaceRight; }
-
-}  // namespace
-
 int TSection::Unit(int i) const {
   const int n = Length();
   return (i + 1 < n && IsHighSurrogate(SectionText[static_cast<size_t>(i)]) &&
@@ -61,7 +55,7 @@ int TSection::MeasureChars(plat::TCanvas& canvas, int first, bool stripTrailing,
       continue;
     }
     if (c == kFormControlChar) {
-      if (TFormControlObj* ctl = InlineControls.FindControl(i)) sum += ObjectWidth(*ctl);
+      if (TFormControlObj* ctl = InlineControls.FindControl(i)) sum += ctl->SpacedWidth();
       ++i;
       continue;
     }
@@ -129,7 +123,7 @@ void TSection::WidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) {
     }
   }
   for (TFormControlObj* c : InlineControls)
-    if (c->TheControl() && !c->WidthIsPercent) mn = std::max(mn, ObjectWidth(*c));
+    if (c->TheControl() && !c->WidthIsPercent) mn = std::max(mn, c->SpacedWidth());
 
   // Widest piece between line breaks.
   int64_t widest = 0;
@@ -228,7 +222,7 @@ int TSection::FitCount(plat::TCanvas& canvas, int lineStart, std::vector<TFloati
   for (int i = lineStart; i < end;) {
     const char16_t c = t[i];
     if (c == kFormControlChar) {
-      if (TFormControlObj* ctl = InlineControls.FindControl(i)) used += ObjectWidth(*ctl);
+      if (TFormControlObj* ctl = InlineControls.FindControl(i)) used += ctl->SpacedWidth();
       if (used > w) break;
       onlyFloats = false;
       ++count;

@@ -14,6 +14,7 @@
 #include "layout/font_obj.h"
 #include "layout/form_control_obj.h"
 #include "layout/section_base.h"
+#include "platform/codepage.h"
 #include "styles/style_types.h"
 #include "support/free_list.h"
 #include "support/sel_text.h"
@@ -34,8 +35,8 @@ constexpr char kBreakWbr = 'a';
 constexpr char16_t kSoftHyphen = 0xAD;
 constexpr char16_t kNoBreakSpace = 0xA0;
 
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using plat::IsHighSurrogate;
+using plat::IsLowSurrogate;
 
 // What the reader tells a text section while it appends text: the
 // properties in force, whether NOBR is open, and how small capitals open
@@ -55,8 +56,17 @@ struct IndexObj {
   int32_t SourcePos = 0;
 };
 
-// One border box of an inline element on one line (painted with the line).
-struct BorderRec;
+// One box of an inline element with a border or background on one line,
+// made by the painter at the line's first paint.
+struct BorderRec {
+  int32_t StartPos = 0;  // first character on the line
+  int32_t EndPos = 0;    // after the element's last character on the line
+  bool OpensBefore = false;
+  bool ContinuesAfter = false;
+  plat::TRect Box{};  // canvas x, document y
+  BoxLengths BoxData{};
+  plat::TColor BackColor = NoColor;
+};
 
 struct LineRec {
   int32_t FirstChar = 0;
@@ -72,7 +82,7 @@ struct LineRec {
   int32_t PaintedTop = 0;
   int32_t JustifyGaps = 0;
   int32_t JustifyExtra = 0;
-  std::vector<std::unique_ptr<BorderRec>>* InlineBoxes = nullptr;  // owned by the painter; none until painted
+  std::vector<BorderRec> InlineBoxes;  // none until painted
   bool NeedsInlineBoxes = false;
   int32_t FirstPaintX = 0;
   bool EndsWithSoftHyphen = false;

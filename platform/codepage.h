@@ -43,6 +43,11 @@
 
 namespace plat {
 
+// Halves of a UTF-16 surrogate pair.
+constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
 inline constexpr unsigned CP_ACP = 0;
 inline constexpr unsigned CP_OEMCP = 1;
 inline constexpr unsigned CP_MACCP = 2;

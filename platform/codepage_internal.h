@@ -5,14 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/codepage.h"
+
 namespace plat::cpdetail {
 
 // U+FFFD, what invalid UTF-8 decodes to.
 inline constexpr char16_t kReplacement = 0xFFFD;
 
-inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-inline bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+using plat::IsHighSurrogate;
+using plat::IsLowSurrogate;
+using plat::IsSurrogate;
 
 // UTF-8 (codepage_utf8.cpp).
 void DecodeUtf8(std::string_view bytes, std::u16string& out);

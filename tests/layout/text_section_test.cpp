@@ -281,3 +281,34 @@ TEST_F(TextSections, ClearNoneClearsNothing) {
   // Cleared below the float: a spacer up to its bottom, then the line.
   EXPECT_EQ(s->NaturalHeight, 50 + s->Fonts[0]->FontHeight);
 }
+
+TEST_F(TextSections, WithoutAFloatManagerTheSectionHasTheAvailableWidth) {
+  auto s = Section(u"aaa aaa aaa aaa");
+  s->FinishSection(0);
+  const int word = Width(*s, u"aaa"), space = Width(*s, u" ");
+  const int width = 2 * word + space + 1;  // two words a line
+  int index = 0, maxWidth = 0;
+  s->LayoutPass(canvas(), 0, index, maxWidth, nullptr, 0, 0, width, 0, 0, 0);
+  ASSERT_EQ(s->Lines.size(), 2u);
+  EXPECT_EQ(s->Lines[0].CharCount, 8);
+  EXPECT_EQ(s->Lines[0].LineWidth, width);
+}
+
+TEST_F(TextSections, PreformattedLineMovesBelowAFloatBesideIt) {
+  auto s = Section(u"pre text");
+  s->Preformatted = true;
+  s->FinishSection(0);
+  indents.Reset();
+  indents.Init(0, 300);
+  TCurrentBlockScope current(indents, this);
+  TIndentBandScope column(indents, 0, 300, 0);
+  indents.AddFloatBlock(0, 100, AlignLeft, 40);
+  int index = 0, maxWidth = 0;
+  s->LayoutPass(canvas(), 0, index, maxWidth, &indents, 0, 0, 300, 0, 0, 0);
+  // A spacer down to the float's bottom, then the whole text on one line at the left edge.
+  ASSERT_EQ(s->Lines.size(), 2u);
+  EXPECT_EQ(s->Lines[0].CharCount, 0);
+  EXPECT_EQ(s->Lines[0].LineFontHeight, 40);
+  EXPECT_EQ(s->Lines[1].IndentX, 0);
+  EXPECT_EQ(s->NaturalHeight, 40 + s->Fonts[0]->FontHeight);
+}
