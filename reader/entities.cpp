@@ -1,10 +1,10 @@
 // Named character references: the HTML 4.01 Latin-1, symbol and special
 // sets in their standard order, plus "apos".
-#include <algorithm>
+#include <iterator>
 #include <string_view>
-#include <vector>
 
 #include "reader/html_symbols.h"
+#include "reader/name_table.h"
 
 namespace html {
 
@@ -63,25 +63,14 @@ constexpr TEntity kEntities[] = {
 };
 static_assert(std::size(kEntities) == 253);
 
-// The entity list, sorted by name (case-sensitive), built once.
-const std::vector<TEntity>& EntityList() {
-  static const std::vector<TEntity> list = [] {
-    std::vector<TEntity> v(std::begin(kEntities), std::end(kEntities));
-    std::sort(v.begin(), v.end(),
-              [](const TEntity& a, const TEntity& b) { return std::string_view(a.Name) < std::string_view(b.Name); });
-    return v;
-  }();
-  return list;
-}
+constexpr TNameTable<512> kEntityNames(kEntities);
 
 }  // namespace
 
 std::optional<uint16_t> LookupEntity(std::string_view name) {
-  const auto& list = EntityList();
-  auto it = std::lower_bound(list.begin(), list.end(), name,
-                             [](const TEntity& e, std::string_view n) { return std::string_view(e.Name) < n; });
-  if (it == list.end() || std::string_view(it->Name) != name) return std::nullopt;
-  return it->Code;
+  const int i = kEntityNames.Find(name);
+  if (i < 0) return std::nullopt;
+  return kEntities[i].Code;
 }
 
 const TEntity* EntityTable(size_t& count) {

@@ -1,8 +1,8 @@
 #include "reader/html_symbols.h"
 
-#include <algorithm>
-#include <array>
-#include <vector>
+#include <iterator>
+
+#include "reader/name_table.h"
 
 namespace html {
 
@@ -195,16 +195,18 @@ constexpr AttributeEntry kAttributes[] = {
 };
 static_assert(std::size(kAttributes) == 84);
 
+constexpr TNameTable<256> kTagNames(kTags);
+constexpr TNameTable<256> kAttributeNames(kAttributes);
+
 }  // namespace
 
 THtmlSymbol LookupTag(std::string_view upperName, bool isEndTag) {
   if (upperName.size() > kMaxTagNameLength) return syUnknownTag;
-  for (const TagEntry& e : kTags) {
-    if (upperName != e.Name) continue;
-    if (!isEndTag) return THtmlSymbol(e.Start);
-    return e.End == kNoEndSymbol ? syUnknownTag : THtmlSymbol(e.End);
-  }
-  return syUnknownTag;
+  const int i = kTagNames.Find(upperName);
+  if (i < 0) return syUnknownTag;
+  const TagEntry& e = kTags[i];
+  if (!isEndTag) return THtmlSymbol(e.Start);
+  return e.End == kNoEndSymbol ? syUnknownTag : THtmlSymbol(e.End);
 }
 
 std::optional<THtmlSymbol> EndSymbolOf(THtmlSymbol startSymbol) {
@@ -239,9 +241,8 @@ std::string EndTagNameOf(THtmlSymbol endSymbol) {
 
 THtmlSymbol LookupAttribute(std::string_view upperName) {
   if (upperName.size() > kMaxAttributeNameLength) return syUnknownAttr;
-  for (const AttributeEntry& e : kAttributes)
-    if (upperName == e.Name) return THtmlSymbol(e.Symbol);
-  return syUnknownAttr;
+  const int i = kAttributeNames.Find(upperName);
+  return i < 0 ? syUnknownAttr : THtmlSymbol(kAttributes[i].Symbol);
 }
 
 }  // namespace html

@@ -88,38 +88,6 @@ void THtmlScanner::TellViewerCodePage() {
   if (OnViewerCodePage && PropStack && PropStack->Count() > 0) OnViewerCodePage(PropStack->Item(0).CodePage);
 }
 
-TReadPosition THtmlScanner::SavePosition() const {
-  TReadPosition p;
-  p.CurChar = CurChar;
-  p.ReadPos = ReadPos_;
-  p.SourcePos = SourcePos;
-  p.LineEndState = static_cast<uint8_t>(LineEndState_);
-  p.IncludeDepth = includes_.size();
-  if (!includes_.empty()) {
-    p.IncludeSerial = includes_.back().Serial;
-    p.IncludePos = includes_.back().IncludePos;
-  }
-  return p;
-}
-
-void THtmlScanner::RestorePosition(const TReadPosition& p) {
-  ReadPos_ = std::min(p.ReadPos, ReadEnd_);
-  SourcePos = p.SourcePos;
-  LineEndState_ = p.LineEndState <= 2 ? static_cast<TLineEnd>(p.LineEndState) : TLineEnd::None;
-  CurChar = p.CurChar;
-  CurUpper = AsciiUpper(p.CurChar);
-  // Include text is only kept when the segment read then is still there.
-  if (p.IncludeDepth == 0) {
-    includes_.clear();
-  } else if (includes_.size() >= p.IncludeDepth && includes_[p.IncludeDepth - 1].Serial == p.IncludeSerial) {
-    includes_.resize(p.IncludeDepth);
-    TIncludeText& top = includes_.back();
-    top.IncludePos = std::min(p.IncludePos, top.IncludeEnd());
-  } else {
-    includes_.clear();
-  }
-}
-
 void THtmlScanner::DropUsedIncludes() {
   while (!includes_.empty() && includes_.back().IncludePos >= includes_.back().IncludeEnd()) includes_.pop_back();
 }
@@ -258,8 +226,11 @@ void THtmlScanner::SkipComment() {
 }
 
 void THtmlScanner::ReadInclude() {
-  // CurChar is the `#` after `<!--`. References in values are read with
-  // ReadChar, which must not remove markup here.
+  // CurChar is the `#` after `<!--`. Used include text stays in place until
+  // the next byte is read, so the innermost text is the one it came from.
+  const size_t depth = includes_.empty() ? 1 : includes_.back().Depth + 1;
+  // References in values are read with ReadChar, which must not remove
+  // markup here.
   TFlagScope raw(RawMarkup, true);
   std::string command;
   ReadRawChar();
@@ -303,20 +274,21 @@ void THtmlScanner::ReadInclude() {
     params.push_back(std::move(param));
   }
   SkipComment();
+  // Too deep: a text that always includes another would never end.
+  if (depth > kMaxIncludeDepth) return;
   std::string text;
   IncludeHandler(command, params, text);
-  PushInclude(std::move(text));
+  PushInclude(std::move(text), depth);
 }
 
-void THtmlScanner::PushInclude(std::string text) {
+void THtmlScanner::PushInclude(std::string text, size_t depth) {
   if (text.empty()) return;
   DropUsedIncludes();
-  if (includes_.size() >= kMaxIncludeDepth) return;
   if (text.size() > kMaxIncludeBytes - includeBytes_) return;
   includeBytes_ += text.size();
   // A NUL would read as the end of the document.
   std::replace(text.begin(), text.end(), '\0', ' ');
-  includes_.push_back({std::move(text), 0, ++includeSerial_});
+  includes_.push_back({std::move(text), 0, depth});
 }
 
 }  // namespace html

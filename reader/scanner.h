@@ -10,7 +10,6 @@
 // One reading at a time: the builder sets the property stack, the document
 // root and the hooks, calls BeginReading, then ReadChar once and NextToken
 // for every token.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "reader/read_html.h"
 #include "support/attributes.h"
 #include "support/char_buffers.h"
+#include "support/text_util.h"
 
 namespace html {
 
@@ -46,7 +46,9 @@ using TViewerCodePageHook = std::function<void(int32_t codePage)>;
 // start tag current, and stops with the `<` of the end tag current.
 using TStyleSheetHook = std::function<void(THtmlScanner& scanner)>;
 
-// Limits on server-side includes: deeper or larger includes are ignored.
+// Limits on server-side includes. An include comment read from text that is
+// already kMaxIncludeDepth includes deep is skipped without asking the
+// handler; text beyond kMaxIncludeBytes in total is dropped.
 constexpr size_t kMaxIncludeDepth = 16;
 constexpr size_t kMaxIncludeBytes = size_t{16} << 20;
 // Preparation: NUL bytes turned into spaces before the document is cut.
@@ -69,17 +71,6 @@ int32_t AttributeNumber(std::string_view text);
 // table name the lower-cased text contains, with its character set
 // (30 stands for EUC-JP). Nothing when no name is contained.
 std::optional<uint8_t> CharsetNameLookup(std::string_view text);
-
-// Where reading stands, so that a reader that went ahead can come back.
-struct TReadPosition {
-  char CurChar = 0;
-  size_t ReadPos = 0;
-  int32_t SourcePos = -1;
-  uint8_t LineEndState = 0;
-  size_t IncludeDepth = 0;
-  uint64_t IncludeSerial = 0;
-  size_t IncludePos = 0;
-};
 
 class THtmlScanner {
  public:
@@ -128,10 +119,6 @@ class THtmlScanner {
   // Back to the start of the prepared text for another pass (PreScan and
   // RawMarkup cleared).
   void RestartReading();
-  TReadPosition SavePosition() const;
-  // Back to a saved place; include text that has been dropped since is not
-  // read again.
-  void RestorePosition(const TReadPosition& position);
 
   // ---- character reader
   void ReadRawChar() {
@@ -142,7 +129,7 @@ class THtmlScanner {
         ++SourcePos;
         LineEndState_ = TLineEnd::None;
         CurChar = static_cast<char>(c);
-        CurUpper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        CurUpper = AsciiUpper(CurChar);
         return;
       }
     }
@@ -203,23 +190,10 @@ class THtmlScanner {
   struct TIncludeText {
     std::string IncludeText;
     size_t IncludePos = 0;
-    uint64_t Serial = 0;
+    // 1 for a text included by the document, one more than the including
+    // text's for a text included by an include text.
+    size_t Depth = 1;
     size_t IncludeEnd() const { return IncludeText.size(); }
-  };
-  // Tag, attribute and entity lookups remembered by name (names of at most
-  // 16 characters, padded with NULs).
-  using TNameKey = std::array<char, 16>;
-  struct TNameCacheEntry {
-    TNameKey Name{};
-    bool EndTag = false;
-    bool Valid = false;
-    THtmlSymbol Symbol = syUnknownTag;
-  };
-  struct TEntityCacheEntry {
-    TNameKey Name{};
-    bool Valid = false;
-    bool Found = false;
-    uint16_t Code = 0;
   };
 
   void ResetState();
@@ -234,7 +208,8 @@ class THtmlScanner {
   void SkipComment();
   void SkipDeclaration();
   void ReadInclude();
-  void PushInclude(std::string text);
+  // Depth is the new text's nesting depth (within kMaxIncludeDepth).
+  void PushInclude(std::string text, size_t depth);
   // Tells the viewer the code page of the base set.
   void TellViewerCodePage();
   void ConvertEucToShiftJis();
@@ -247,11 +222,7 @@ class THtmlScanner {
   void ReadText();
   void FlushText(TokenObj& into);
   void TextReference(TokenObj& into);
-  THtmlSymbol CachedTagSymbol(std::string_view upperName, bool endTag);
-  THtmlSymbol CachedAttributeSymbol(std::string_view upperName);
   void TakePlainRun(bool collect);
-  // LookupEntity, remembered (names of at most 11 characters).
-  std::optional<uint16_t> CachedEntity(std::string_view name);
   // A reference read at `&`: its value, or its characters as written.
   struct TReference;
   TReference ReadReference(bool valueMode);
@@ -263,11 +234,7 @@ class THtmlScanner {
   TLineEnd LineEndState_ = TLineEnd::None;
   std::vector<TIncludeText> includes_;  // innermost last
   size_t includeBytes_ = 0;
-  uint64_t includeSerial_ = 0;
   TCharCollection TextBytes_;  // bytes of the text run being read
-  std::array<TNameCacheEntry, 256> tagCache_{};
-  std::array<TNameCacheEntry, 256> attrCache_{};
-  std::array<TEntityCacheEntry, 256> entityCache_{};
 };
 
 }  // namespace html

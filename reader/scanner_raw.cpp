@@ -5,6 +5,7 @@
 #include "reader/jis_convert.h"
 #include "reader/scanner.h"
 #include "styles/prop_stack.h"
+#include "support/scope_guard.h"
 #include "support/text_util.h"
 
 namespace html {
@@ -36,18 +37,6 @@ constexpr TCharsetName kCharsetNames[] = {
     {"8859-15", 0},      {"tis-620", 222},
 };
 
-// Clears a flag when the guard goes, also when an exception passes.
-class TClearOnExit {
- public:
-  explicit TClearOnExit(bool& flag) : flag_(flag) {}
-  ~TClearOnExit() { flag_ = false; }
-  TClearOnExit(const TClearOnExit&) = delete;
-  TClearOnExit& operator=(const TClearOnExit&) = delete;
-
- private:
-  bool& flag_;
-};
-
 }  // namespace
 
 std::optional<uint8_t> CharsetNameLookup(std::string_view text) {
@@ -64,10 +53,9 @@ void THtmlScanner::ReadScript() {
     if (const TAttribute* a = TagAttributes.Find(syName)) name = a->StrValue;
     if (const TAttribute* a = TagAttributes.Find(syLanguage)) language = a->StrValue;
   }
-  TClearOnExit clearRaw(RawMarkup);
   // With a handler the content is taken as it is; without, comments in it
   // are removed while it is skipped.
-  RawMarkup = handled;
+  TFlagScope raw(RawMarkup, handled);
   ReadChar();  // the `>` of the start tag
   for (;;) {
     if (CurChar == 0) break;
@@ -148,7 +136,7 @@ THtmlSymbol THtmlScanner::NextTextAreaToken(std::string& text) {
 void THtmlScanner::ReadStyleContent() {
   if (StyleSheetHook) {
     StyleSheetHook(*this);
-    CurUpper = CurChar >= 'a' && CurChar <= 'z' ? static_cast<char>(CurChar - 32) : CurChar;
+    CurUpper = AsciiUpper(CurChar);
     return;
   }
   do {
@@ -180,16 +168,17 @@ void THtmlScanner::ApplyMetaCharset(std::string_view httpEquiv, std::string_view
 void THtmlScanner::ConvertEucToShiftJis() {
   if (JisConverted || Utf8BomSeen) return;  // a UTF-8 document is never EUC-JP
   std::string converted = EucJpToShiftJis(DocText_);
-  // Every byte keeps its offset; the current character, read from the old
-  // text, is taken again when its byte changed.
-  const bool refetch = includes_.empty() && ReadPos_ > 0 && ReadPos_ <= converted.size() &&
+  // Every byte keeps its offset. A current character read from the old
+  // text (not the end, not include text) is taken again when its byte
+  // changed.
+  const bool refetch = CurChar != 0 && includes_.empty() && ReadPos_ > 0 && ReadPos_ <= converted.size() &&
                        converted[ReadPos_ - 1] != DocText_[ReadPos_ - 1];
   DocText_ = std::move(converted);
   ReadEnd_ = DocText_.size();
   JisConverted = true;
   if (refetch) {
     CurChar = DocText_[ReadPos_ - 1];
-    CurUpper = CurChar;
+    CurUpper = AsciiUpper(CurChar);
   }
 }
 

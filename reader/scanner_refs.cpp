@@ -3,8 +3,8 @@
 // low 16 bits; codes below 32 never reach the text as they are, so a
 // reference cannot stand in for the placeholder characters of images,
 // form controls or line breaks.
+#include "platform/codepage.h"
 #include "reader/scanner.h"
-#include "support/text_helpers.h"
 #include "support/text_util.h"
 
 namespace html {
@@ -16,6 +16,19 @@ constexpr size_t kMaxEntityName = 11;
 // The 16-bit character a decoded reference stands for, before the code
 // page's own bytes (127 to 159 from a number) are considered.
 char16_t Cut(uint32_t value) { return static_cast<char16_t>(value & 0xFFFF); }
+
+// Conversions hand the page to the platform as it is: 0 and pages it does
+// not know stand for the system page there.
+unsigned PlatformPage(int32_t codePage) { return static_cast<unsigned>(codePage); }
+
+// The character a single byte stands for in the code page ("?" for one
+// below 32). One byte decodes to at most one unit, which the string holds
+// in its own inline storage: nothing is allocated.
+char16_t CodePageByte(int32_t codePage, char byte) {
+  std::u16string wide;
+  plat::MultiByteToWideChar(PlatformPage(codePage), std::string_view(&byte, 1), wide);
+  return wide.empty() || wide[0] < 32 ? u'?' : wide[0];
+}
 
 }  // namespace
 
@@ -72,7 +85,7 @@ THtmlScanner::TReference THtmlScanner::ReadReference(bool valueMode) {
     r.Keep(s.CurChar, s.SourcePos);
     s.ReadChar();
   }
-  std::optional<uint16_t> code = s.CachedEntity(std::string_view(name, length));
+  std::optional<uint16_t> code = LookupEntity(std::string_view(name, length));
   if (!code) return r;
   if (valueMode && *code > 255 && s.CurChar != ';') return r;
   if (s.CurChar == ';') s.ReadChar();
@@ -95,8 +108,7 @@ void THtmlScanner::TextReference(TokenObj& into) {
   } else if (code < 32) {
     ch = u'?';
   } else if (r.IsCodePageByte(code)) {
-    std::u16string wide = MultiByteToWide(ElementCodePage(), std::string(1, static_cast<char>(code)));
-    ch = wide.empty() || wide[0] < 32 ? u'?' : wide[0];
+    ch = CodePageByte(ElementCodePage(), static_cast<char>(code));
   } else {
     ch = code;
   }
@@ -123,8 +135,8 @@ void THtmlScanner::ReadValueReference(std::string& out, int32_t codePage) {
     out.push_back('?');
   else if (code < 128 || r.IsCodePageByte(code))
     out.push_back(static_cast<char>(code));
-  else
-    out += WideToMultiByte(codePage, std::u16string_view(&code, 1));
+  else  // appended in place: no string of its own
+    plat::WideCharToMultiByte(PlatformPage(codePage), std::u16string_view(&code, 1), out);
 }
 
 }  // namespace html

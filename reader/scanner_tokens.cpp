@@ -1,12 +1,10 @@
 // The scanner's token readers: tags with their attributes and values,
 // text runs, and the numeric value of attribute texts.
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
 
 #include "layout/section_list.h"
-#include "platform/numeric.h"
 #include "reader/scanner.h"
 #include "support/text_util.h"
 
@@ -15,12 +13,6 @@ namespace html {
 namespace {
 
 inline bool IsControl(char c) { return c >= 1 && c <= 8; }
-
-size_t NameHash(std::string_view name, bool endTag) {
-  uint32_t h = endTag ? 0x9E3779B9u : 2166136261u;
-  for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  return (h ^ (h >> 15)) & 0xFF;
-}
 
 }  // namespace
 
@@ -66,51 +58,15 @@ int32_t AttributeNumber(std::string_view s) {
     double v = 0;
     auto [ptr, ec] = std::from_chars(s.data() + numberStart, s.data() + n, v);
     if (ec != std::errc() || ptr != s.data() + n || !std::isfinite(v)) return 0;
-    if (v > 2147483647.5) return 0;
-    int32_t r = plat::Round(v);
-    return negative ? -r : r;
+    // The sign first, so that the lowest 32-bit value fits; halves go to the
+    // even neighbour (the default rounding mode).
+    const double r = std::nearbyint(negative ? -v : v);
+    if (r < static_cast<double>(INT32_MIN) || r > static_cast<double>(INT32_MAX)) return 0;
+    return static_cast<int32_t>(r);
   }
   // Something follows the number: its digits as one integer.
   if (tooLong) return 0;
   return static_cast<int32_t>(digits);
-}
-
-THtmlSymbol THtmlScanner::CachedTagSymbol(std::string_view name, bool endTag) {
-  if (name.size() > kMaxTagNameLength) return syUnknownTag;
-  TNameKey key{};
-  name.copy(key.data(), name.size());
-  TNameCacheEntry& e = tagCache_[NameHash(name, endTag)];
-  if (e.Valid && e.EndTag == endTag && e.Name == key) return e.Symbol;
-  e.Symbol = LookupTag(name, endTag);
-  e.Name = key;
-  e.EndTag = endTag;
-  e.Valid = true;
-  return e.Symbol;
-}
-
-THtmlSymbol THtmlScanner::CachedAttributeSymbol(std::string_view name) {
-  if (name.size() > kMaxAttributeNameLength) return syUnknownAttr;
-  TNameKey key{};
-  name.copy(key.data(), name.size());
-  TNameCacheEntry& e = attrCache_[NameHash(name, false)];
-  if (e.Valid && e.Name == key) return e.Symbol;
-  e.Symbol = LookupAttribute(name);
-  e.Name = key;
-  e.Valid = true;
-  return e.Symbol;
-}
-
-std::optional<uint16_t> THtmlScanner::CachedEntity(std::string_view name) {
-  TNameKey key{};
-  name.copy(key.data(), std::min(name.size(), key.size()));
-  TEntityCacheEntry& e = entityCache_[NameHash(name, false)];
-  if (e.Valid && e.Name == key) return e.Found ? std::optional<uint16_t>(e.Code) : std::nullopt;
-  std::optional<uint16_t> code = LookupEntity(name);
-  e.Name = key;
-  e.Valid = true;
-  e.Found = code.has_value();
-  e.Code = code.value_or(0);
-  return code;
 }
 
 void THtmlScanner::NextToken() {
@@ -156,7 +112,7 @@ void THtmlScanner::ReadTag() {
     name[length++] = u;
     ReadChar();
   }
-  CurSymbol = CachedTagSymbol(std::string_view(name, length), endTag);
+  CurSymbol = LookupTag(std::string_view(name, length), endTag);
   SkipBlanks();
   if ((CurSymbol == syH || CurSymbol == syHEnd) && CurChar >= '1' && CurChar <= '6') {
     HeadingLevel = CurChar - '0';
@@ -178,7 +134,7 @@ bool THtmlScanner::ReadAttribute() {
     attr->AttrName.push_back(CurUpper);
     ReadChar();
   }
-  attr->AttrSymbol = CachedAttributeSymbol(attr->AttrName);
+  attr->AttrSymbol = LookupAttribute(attr->AttrName);
   attr->NumValue = attr->AttrSymbol == syBorder ? 1 : 0;
   attr->CodePage = ElementCodePage();
   SkipBlanks();
@@ -311,7 +267,7 @@ void THtmlScanner::TakePlainRun(bool collect) {
   ReadPos_ = p;
   LineEndState_ = TLineEnd::None;
   CurChar = d[p - 1];
-  CurUpper = CurChar >= 'a' && CurChar <= 'z' ? static_cast<char>(CurChar - 32) : CurChar;
+  CurUpper = AsciiUpper(CurChar);
 }
 
 void THtmlScanner::ReadPreText(TokenObj& into) {

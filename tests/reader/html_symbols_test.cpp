@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -31,6 +32,28 @@ TEST(LookupTag, NamesLongerThanTwelveNeverMatch) {
   EXPECT_EQ(LookupTag("BLOCKQUOTE", false), syBlockquote);
   EXPECT_EQ(LookupTag(std::string(13, 'A'), false), syUnknownTag);
   EXPECT_EQ(LookupTag("BLOCKQUOTEAAA", false), syUnknownTag);
+}
+
+TEST(LookupTag, EveryTagNameIsFoundAgain) {
+  // 80 tags, the first 57 with an end tag.
+  int starts = 0, ends = 0;
+  for (int v = 0; v < 256; ++v) {
+    const auto sy = static_cast<THtmlSymbol>(v);
+    std::string name = TagNameOf(sy);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!name.empty()) {
+      ++starts;
+      EXPECT_EQ(LookupTag(name, false), sy) << name;
+    }
+    std::string endName = EndTagNameOf(sy);
+    for (char& c : endName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!endName.empty()) {
+      ++ends;
+      EXPECT_EQ(LookupTag(endName, true), sy) << "/" << endName;
+    }
+  }
+  EXPECT_EQ(starts, 80);
+  EXPECT_EQ(ends, 57);
 }
 
 TEST(TagNames, StartAndEndNames) {

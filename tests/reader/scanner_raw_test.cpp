@@ -190,6 +190,8 @@ TEST_F(ScannerRaw, WithoutAHandlerAnIncludeIsAComment) {
 }
 
 TEST_F(ScannerRaw, IncludesNestAtMost16Deep) {
+  // Text 1 comes from the document, text k from text k - 1; the include
+  // comment in text 16 is skipped without asking the handler.
   int calls = 0;
   scanner.IncludeHandler = [&](const std::string&, const std::vector<std::string>&, std::string& text) {
     ++calls;
@@ -198,27 +200,43 @@ TEST_F(ScannerRaw, IncludesNestAtMost16Deep) {
   std::vector<Tok> got = ReadAll("<!--#i-->");
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].Text, std::u16string(16, u'[') + std::u16string(16, u']'));
-  EXPECT_EQ(calls, 17);
+  EXPECT_EQ(calls, 16);
 }
 
-TEST_F(ScannerRaw, IncludeTextIsLimitedInTotalSize) {
-  // Each text is read up before the next include: the depth stays 1, and
-  // only the total stops an include that includes itself.
-  const std::string chunk(size_t{1} << 20, 'x');
+TEST_F(ScannerRaw, AnIncludeAtTheEndOfIncludeTextIsOneLevelDeeper) {
+  // The including text is used up when its include is read, yet the new
+  // text is still one level deeper: each document include gives at most
+  // 16 handler calls.
   int calls = 0;
   scanner.IncludeHandler = [&](const std::string&, const std::vector<std::string>&, std::string& text) {
     ++calls;
-    text = chunk + "<!--#i-->";
+    text = "x<!--#inc-->";
   };
-  Begin("<!--#i-->");
+  std::vector<Tok> got = ReadAll("a<!--#inc-->b<!--#inc-->c");
+  ASSERT_EQ(calls, 32);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].Text, u"a" + std::u16string(16, u'x') + u"b" + std::u16string(16, u'x') + u"c");
+}
+
+TEST_F(ScannerRaw, IncludeTextIsLimitedInTotalSize) {
+  // Includes side by side in the document, each answered with 3 MiB: five
+  // fit in the 16 MiB total, the sixth and seventh are dropped.
+  const std::string chunk(size_t{3} << 20, 'x');
+  int calls = 0;
+  scanner.IncludeHandler = [&](const std::string&, const std::vector<std::string>&, std::string& text) {
+    ++calls;
+    text = chunk;
+  };
+  std::string doc;
+  for (int i = 0; i < 7; ++i) doc += "<!--#i-->";
+  Begin(doc + "y");
   size_t xs = 0;
   while (scanner.CurChar != 0) {
     if (scanner.CurChar == 'x') ++xs;
     scanner.ReadChar();
   }
-  // 16 texts of 1 MiB and 9 bytes do not fit in 16 MiB.
+  EXPECT_EQ(calls, 7);
   EXPECT_EQ(xs, size_t{15} << 20);
-  EXPECT_EQ(calls, 16);
 }
 
 TEST_F(ScannerRaw, NulBytesInIncludeTextDoNotEndTheDocument) {

@@ -246,6 +246,19 @@ TEST_F(ScannerTokens, EucJpMetaConvertsTheDocumentAndTheCurrentCharacter) {
   EXPECT_EQ(Next(), (Tok{syText, u"\u3042x", {at, at + 2}}));
 }
 
+TEST_F(ScannerTokens, EucJpConversionAtTheEndKeepsTheEnd) {
+  // A tag cut off by the end of the document: reading stands at the end,
+  // and the converted last byte must not be read again.
+  Begin("<meta http-equiv=content-type content=euc-jp \xA4\xA2");
+  scanner.NextToken();
+  ASSERT_EQ(scanner.CurSymbol, syMeta);
+  ASSERT_EQ(scanner.CurChar, 0);
+  scanner.ApplyMetaCharset("content-type", "euc-jp");
+  EXPECT_TRUE(scanner.JisConverted);
+  EXPECT_EQ(scanner.CurChar, 0);
+  EXPECT_EQ(Next().Symbol, syEof);
+}
+
 TEST_F(ScannerTokens, FontCharsetNamingEucJpConvertsOnce) {
   Begin("<font charset=euc-jp>\xA4\xA2");
   scanner.NextToken();
@@ -335,18 +348,6 @@ TEST_F(ScannerTokens, RestartReadsTheSameTokensAgain) {
   EXPECT_EQ(first, second);
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[1].Positions.front(), 14) << "3 for the mark and 11 for the tag";
-}
-
-TEST_F(ScannerTokens, SavedPositionsReadTheSameTokenAgain) {
-  Begin("<p>one<b>two</b>");
-  scanner.NextToken();
-  TReadPosition mark = scanner.SavePosition();
-  Tok one = Next();
-  Tok b = Next();
-  EXPECT_EQ(b.Symbol, syB);
-  scanner.RestorePosition(mark);
-  EXPECT_EQ(Next(), one);
-  EXPECT_EQ(Next().Symbol, syB);
 }
 
 TEST_F(ScannerTokens, BuffersKeepTheirStorageFromTokenToToken) {

@@ -25,6 +25,11 @@ TEST(AttributeNumber, WholeNumbersRoundHalfToEvenOtherwiseTheDigitsCount) {
       {".75", 1},       {"5.", 5},         {"abc", 0},       {"", 0},           {"-", 0},
       {"px", 0},        {"1,5", 1},       {"50 %", 50},     {"2147483647", 2147483647},
       {"2147483648", 0}, {"99999999999px", 0}, {"1e400", 0},  {"-2147483647", -2147483647},
+      // The sign counts before the 32-bit range is checked, and a half that
+      // rounds out of it does not fit.
+      {"-2147483648", INT32_MIN}, {"-2147483648.5", INT32_MIN}, {"-2147483648.6", 0},
+      {"-2147483649", 0},         {"2147483647.5", 0},          {"2147483647.4", 2147483647},
+      {"2147483646.5", 2147483646}, {"-2.147483648e9", INT32_MIN}, {"-1e10", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(AttributeNumber(c.text), c.want) << c.text;
 }
