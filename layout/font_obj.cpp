@@ -27,7 +27,7 @@ TFontObj::TFontObj(TSection* section, int pos, std::unique_ptr<TMyFont> font, TS
   UpdateMetrics();
 }
 
-TFontObj::~TFontObj() = default;
+TFontObj::~TFontObj() { LeaveLink(); }
 
 std::unique_ptr<TFontObj> TFontObj::CreateClone(TSection* section, const TFontObj& source, TSectionList* document) {
   auto clone = std::make_unique<TFontObj>(section, source.Pos, std::make_unique<TMyFont>(*source.RunFont), document);
@@ -92,20 +92,49 @@ void TFontObj::SetHover(bool value) {
 
 void TFontObj::SetLinkHover(const std::vector<TFontObj*>& linkRuns, bool value) {
   SetHover(value);
-  const std::ptrdiff_t index = IndexIn(linkRuns);
-  if (index < 0) return;
-  const auto at = linkRuns.begin() + index;
-  const int32_t link = Link.LinkNumber;
-  for (auto it = std::next(at); it != linkRuns.end() && (*it)->Link.LinkNumber == link; ++it) (*it)->SetHover(value);
-  for (auto it = at; it != linkRuns.begin() && (*std::prev(it))->Link.LinkNumber == link; --it)
-    (*std::prev(it))->SetHover(value);
+  const TLinkRange range = LinkRange(linkRuns);
+  for (size_t i = range.First; i < range.End; ++i) linkRuns[i]->SetHover(value);
 }
 
-std::ptrdiff_t TFontObj::LinkRunIndex() const { return Document ? IndexIn(Document->LinkRuns) : -1; }
+void TFontObj::JoinLink(TFontObj* before) {
+  LeaveLink();
+  // A run that holds a stop of its own never joins another stop's link.
+  const bool sameLink = before && before != this && before->LinkShare &&
+                        before->Link.LinkNumber == Link.LinkNumber &&
+                        !(TabStop && before->LinkShare->StopRun);
+  LinkShare = sameLink ? before->LinkShare : std::make_shared<TLinkShare>();
+  if (TabStop) LinkShare->StopRun = this;
+}
+
+void TFontObj::LeaveLink() {
+  if (LinkShare && LinkShare->StopRun == this) LinkShare->StopRun = nullptr;
+  LinkShare.reset();
+}
+
+void TFontObj::DropTabStop() {
+  if (!TabStop) return;
+  if (Document) Document->RemoveTabOrderEntries(this);
+  if (LinkShare && LinkShare->StopRun == this) LinkShare->StopRun = nullptr;
+  TabStop.reset();
+  Focused = false;
+}
+
+TFontObj::TLinkRange TFontObj::LinkRange(const std::vector<TFontObj*>& runs) const {
+  const std::ptrdiff_t at = IndexIn(runs);
+  if (at < 0) return {};
+  TLinkRange range;
+  range.Self = static_cast<size_t>(at);
+  range.First = range.Self;
+  range.End = range.Self + 1;
+  const int32_t link = Link.LinkNumber;
+  while (range.First > 0 && runs[range.First - 1]->Link.LinkNumber == link) --range.First;
+  while (range.End < runs.size() && runs[range.End]->Link.LinkNumber == link) ++range.End;
+  return range;
+}
 
 std::ptrdiff_t TFontObj::IndexIn(const std::vector<TFontObj*>& runs) const {
   const size_t n = runs.size();
-  // Layout asks for the runs in document order and the list changes little
+  // Asked for runs of the list in turn, and the list changes little
   // between asks: search outwards from where the run was found last.
   const size_t hint = std::min(linkRunHint_, n);
   for (size_t d = 0; d <= n; ++d) {
@@ -125,34 +154,16 @@ std::ptrdiff_t TFontObj::IndexIn(const std::vector<TFontObj*>& runs) const {
 
 void TFontObj::SetFocusY(int y) {
   if (Link.Url.empty()) return;
-  if (TabStop) {
-    FocusY = y;
-    return;
-  }
-  const std::ptrdiff_t at = LinkRunIndex();
-  if (at < 0) return;
-  const std::vector<TFontObj*>& runs = Document->LinkRuns;
-  for (std::ptrdiff_t i = at - 1; i >= 0; --i) {
-    TFontObj* run = runs[static_cast<size_t>(i)];
-    if (run->Link.LinkNumber != Link.LinkNumber) return;
-    if (run->TabStop) {
-      run->FocusY = y;
-      return;
-    }
-  }
+  // The link's stop is on its first run, which keeps the y for it.
+  TFontObj* holder = TabStop ? this : LinkShare ? LinkShare->StopRun : nullptr;
+  if (holder) holder->FocusY = y;
 }
 
 void TFontObj::CreateTabStop(int tabIndex) {
   if (TabStop || !Document || !Document->PaintPanel) return;
-  if (const std::ptrdiff_t at = LinkRunIndex(); at >= 0) {
-    const std::vector<TFontObj*>& runs = Document->LinkRuns;
-    for (std::ptrdiff_t i = at - 1; i >= 0; --i) {
-      const TFontObj* run = runs[static_cast<size_t>(i)];
-      if (run->Link.LinkNumber != Link.LinkNumber) break;
-      if (run->TabStop) return;  // the link has its stop
-    }
-  }
+  if (LinkShare && LinkShare->StopRun) return;  // the link has its stop
   TabStop = std::make_unique<ThtTabcontrol>(Document->PaintPanel, kOutOfSightX);
+  if (LinkShare) LinkShare->StopRun = this;
   BindTabStop();
   if (tabIndex > 0) Document->AddTabOrderEntry(tabIndex, TabStop.get(), this);
 }
@@ -172,11 +183,10 @@ void TFontObj::BindTabStop() {
 
 void TFontObj::SetFocusedForLink(bool value) {
   Focused = value;
-  const std::ptrdiff_t at = LinkRunIndex();
-  if (at < 0) return;
+  if (!Document) return;
   const std::vector<TFontObj*>& runs = Document->LinkRuns;
-  for (size_t i = static_cast<size_t>(at) + 1; i < runs.size() && runs[i]->Link.LinkNumber == Link.LinkNumber; ++i)
-    runs[i]->Focused = value;
+  const TLinkRange range = LinkRange(runs);
+  for (size_t i = range.Self; i < range.End; ++i) runs[i]->Focused = value;
 }
 
 void TFontObj::TabStopKey(int& key) {
@@ -234,31 +244,17 @@ void TFontList::HandOver(TFontObj& empty, TFontObj& later, TSectionList* documen
   if (document->HoverLink == &empty) document->HoverLink = nullptr;
   if (!empty.TabStop) return;
   if (!later.TabStop && later.Link.LinkNumber == empty.Link.LinkNumber) {
-    // The link keeps its place in the focus and tab order.
+    // The link keeps its place in the focus and tab order; the later run
+    // is its first run now.
     later.TabStop = std::move(empty.TabStop);
     later.FocusY = empty.FocusY;
     later.BindTabStop();
-    for (auto& [key, entry] : document->TabOrderEntries)
-      if (entry.Owner == &empty) entry.Owner = &later;
+    for (TLinkShare* share : {empty.LinkShare.get(), later.LinkShare.get()})
+      if (share) share->StopRun = &later;
+    document->MoveTabOrderEntries(&empty, &later);
   } else {
-    document->RemoveTabOrderEntries(&empty);
+    empty.DropTabStop();
   }
-}
-
-void TFontList::DeleteCharAt(int pos, TSectionList* document) {
-  if (pos < 0 || Empty()) return;
-  // Runs from the first one starting after pos move back by one; only that
-  // one can come to start where the run before it starts.
-  auto first = std::upper_bound(begin(), end(), pos, [](int p, const auto& run) { return p < run->Pos; });
-  const auto firstIndex = static_cast<size_t>(std::distance(begin(), first));
-  for (size_t i = firstIndex; i < Count(); ++i) --Items(i)->Pos;
-  if (firstIndex == 0 || firstIndex >= Count()) return;
-  TFontObj* later = Items(firstIndex);
-  TFontObj* empty = Items(firstIndex - 1);
-  if (empty->Pos != later->Pos) return;
-  if (document) std::erase(document->LinkRuns, empty);
-  HandOver(*empty, *later, document);
-  Delete(firstIndex - 1);
 }
 
 void TFontList::MovePositions(const std::function<int32_t(int32_t)>& moved, TSectionList* document) {
@@ -268,16 +264,24 @@ void TFontList::MovePositions(const std::function<int32_t(int32_t)>& moved, TSec
   for (size_t i = runs.size(); i-- > 0;) runs[i] = Extract(i);
   for (auto& run : runs) run->Pos = moved(run->Pos);
   std::unordered_set<const TFontObj*> dropped;
+  size_t droppedLinks = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
     if (i + 1 < runs.size() && runs[i]->Pos >= runs[i + 1]->Pos) {
       HandOver(*runs[i], *runs[i + 1], document);
       dropped.insert(runs[i].get());
+      if (runs[i]->LinkShare) ++droppedLinks;  // it is in LinkRuns
       continue;  // freed with `runs`, after LinkRuns forgot it
     }
     Add(std::move(runs[i]));
   }
-  if (document && !dropped.empty())
-    std::erase_if(document->LinkRuns, [&](const TFontObj* r) { return dropped.count(r) != 0; });
+  // The runs of the section being finished are the last link runs.
+  if (document)
+    document->RemoveLastLinkRuns(droppedLinks, [&](const TFontObj* r) { return dropped.count(r) != 0; });
+}
+
+void TFontList::DeleteCharAt(int pos, TSectionList* document) {
+  if (pos < 0) return;
+  MovePositions([pos](int32_t p) { return p > pos ? p - 1 : p; }, document);
 }
 
 }  // namespace html

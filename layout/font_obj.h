@@ -17,8 +17,15 @@
 
 namespace html {
 
+class TFontObj;
 class TSection;
 class TSectionList;
+
+// What the runs of one link share: the run that holds the link's tab stop
+// (the link's first run), reached from every run of the link at once.
+struct TLinkShare {
+  TFontObj* StopRun = nullptr;
+};
 
 class TFontObj {
  public:
@@ -53,6 +60,9 @@ class TFontObj {
   TUrlTarget Link;     // Url empty for text that is no link
   std::unique_ptr<ThtTabcontrol> TabStop;
   TSectionList* Document;
+  // Shared by the runs of this run's link; set while the run is in
+  // LinkRuns (TSectionList::AddLinkRun), none otherwise.
+  std::shared_ptr<TLinkShare> LinkShare;
 
   // Frees the font and takes the new one (a default one for none).
   void ReplaceFont(std::unique_ptr<TMyFont> font);
@@ -66,6 +76,13 @@ class TFontObj {
   void SetHover(bool value);
   // SetHover on this run and its neighbours of the same link in `linkRuns`.
   void SetLinkHover(const std::vector<TFontObj*>& linkRuns, bool value);
+  // Joins the link of `before` (the run before this one in LinkRuns, or
+  // none) when both carry the same LinkNumber; otherwise starts a link.
+  void JoinLink(TFontObj* before);
+  // Leaves the link this run belonged to (and its tab stop, if it held it).
+  void LeaveLink();
+  // Frees the run's tab stop and takes it out of the tab order.
+  void DropTabStop();
   std::string LinkUrl() const { return Link.Url; }
   int HeightAndDescent(int& descent) const {
     descent = Descent;
@@ -80,8 +97,13 @@ class TFontObj {
   void BindTabStop();
 
  private:
-  // This run's index in the document's LinkRuns (in `runs`), or -1.
-  std::ptrdiff_t LinkRunIndex() const;
+  // The runs of this run's link in `runs`: [First, End) around this run
+  // (at Self), the neighbours that carry its LinkNumber; empty when the run
+  // is not in `runs`.
+  struct TLinkRange {
+    size_t First = 0, Self = 0, End = 0;
+  };
+  TLinkRange LinkRange(const std::vector<TFontObj*>& runs) const;
   std::ptrdiff_t IndexIn(const std::vector<TFontObj*>& runs) const;
   void SetFocusedForLink(bool value);
   void TabStopKey(int& key);
@@ -103,14 +125,13 @@ class TFontList : public TFreeList<TFontObj> {
   // Characters from `pos` to the next run's start; for the last run, to
   // `length`, the section's character count.
   int RunLengthAt(int pos, int length) const;
-  // Character `pos` was removed: later runs move back by one and a run
-  // left empty is dropped, its tab stop passing to the next run of the
-  // same link.
-  void DeleteCharAt(int pos, TSectionList* document);
-  // The same for many characters at once: every run's position becomes
-  // moved(Pos) (never decreasing along the list); each run left empty is
-  // dropped as DeleteCharAt drops it. Linear in the number of runs.
+  // Characters were removed: every run's position becomes moved(Pos)
+  // (never decreasing along the list), and a run left empty is dropped,
+  // its tab stop passing to the next run when that run is of the same
+  // link. Linear in the number of runs.
   void MovePositions(const std::function<int32_t(int32_t)>& moved, TSectionList* document);
+  // Character `pos` was removed: MovePositions by one from there.
+  void DeleteCharAt(int pos, TSectionList* document);
 
  private:
   size_t IndexAt(int pos) const;

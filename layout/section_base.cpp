@@ -60,6 +60,10 @@ bool TSectionBase::PointOfIndex(plat::TCanvas*, int, int&, int&) { return false;
 bool TSectionBase::CharAtIndex(int, char16_t&, TSectionBase*&) { return false; }
 void TSectionBase::WidthRange(plat::TCanvas&, int& minWidth, int& maxWidth) { minWidth = maxWidth = 0; }
 
+void TSectionBase::RemoveFromDocument() {
+  if (Document) Document->UnregisterSection(*this);
+}
+
 void TSectionBase::RegisterPosition() {
   if (Document) Document->PositionEntries.push_back(this);
 }
@@ -70,7 +74,7 @@ void TCellBasic::AddSection(std::unique_ptr<TSectionBase> section, int sourceInd
   if (!section) return;
   if (!section->AcceptIntoCell(sourceIndex)) {
     // Empty text: its registrations go with it.
-    if (Document) Document->UnregisterSection(*section);
+    section->RemoveFromDocument();
     return;
   }
   section->Document = Document;

@@ -110,6 +110,9 @@ class TSectionBase : public TIDObject {
   // Adds this section and everything inside it that registries of the
   // document may point at, so that dropping it can unregister all of it.
   virtual void CollectOwnedObjects(TOwnedObjects& out) const { out.insert(this); }
+  // Removes the section and everything inside it from the document's
+  // registries (it is being dropped). The default sweeps every registry.
+  virtual void RemoveFromDocument();
   // Called by the cell that takes the section in: a text section is
   // finished here. False when the section turns out empty and is dropped.
   virtual bool AcceptIntoCell(int sourceIndex) {

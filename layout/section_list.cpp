@@ -41,6 +41,7 @@ void TSectionList::Reset() {
   HoverLink = nullptr;
   HoverImage = nullptr;
   TabOrderEntries.clear();
+  tabOrderKeys_.clear();
   // Sections go before the link list: their runs leave it as they are freed.
   ClearSections();
   LinkRuns.clear();
@@ -179,11 +180,41 @@ void TSectionList::InlineStart(int index, TProperties& props, bool isStart) {
 TTabOrderKey TSectionList::AddTabOrderEntry(int tabIndex, plat::TControl* control, const void* owner) {
   TTabOrderKey key{tabIndex, ++tabOrderSerial_};
   TabOrderEntries.emplace(key, TTabOrderEntry{control, owner});
+  tabOrderKeys_.emplace(owner, key);
   return key;
 }
 
 void TSectionList::RemoveTabOrderEntries(const void* owner) {
-  std::erase_if(TabOrderEntries, [owner](const auto& e) { return e.second.Owner == owner; });
+  auto [first, last] = tabOrderKeys_.equal_range(owner);
+  for (auto it = first; it != last; ++it) TabOrderEntries.erase(it->second);
+  tabOrderKeys_.erase(first, last);
+}
+
+void TSectionList::MoveTabOrderEntries(const void* from, const void* to) {
+  auto [first, last] = tabOrderKeys_.equal_range(from);
+  std::vector<TTabOrderKey> keys;
+  for (auto it = first; it != last; ++it) {
+    keys.push_back(it->second);
+    if (auto entry = TabOrderEntries.find(it->second); entry != TabOrderEntries.end()) entry->second.Owner = to;
+  }
+  tabOrderKeys_.erase(first, last);
+  for (const TTabOrderKey& key : keys) tabOrderKeys_.emplace(to, key);
+}
+
+void TSectionList::AddLinkRun(TFontObj& run) {
+  if (!LinkRuns.empty() && LinkRuns.back() == &run) LinkRuns.pop_back();
+  run.JoinLink(LinkRuns.empty() ? nullptr : LinkRuns.back());
+  LinkRuns.push_back(&run);
+}
+
+void TSectionList::RemoveLastLinkRuns(size_t count, const std::function<bool(const TFontObj*)>& isOneOf) {
+  if (count == 0) return;
+  // The first of them: found once `count` of them were met from the end.
+  size_t from = LinkRuns.size();
+  for (size_t met = 0; from > 0 && met < count;)
+    if (isOneOf(LinkRuns[--from])) ++met;
+  const auto tail = LinkRuns.begin() + static_cast<std::ptrdiff_t>(from);
+  LinkRuns.erase(std::remove_if(tail, LinkRuns.end(), isOneOf), LinkRuns.end());
 }
 
 void TSectionList::UnregisterSection(const TSectionBase& section) {
@@ -195,6 +226,7 @@ void TSectionList::UnregisterSection(const TSectionBase& section) {
   std::erase_if(PositionEntries, [&](TSectionBase* s) { return in(s); });
   std::erase_if(TabOrderEntries,
                 [&](const auto& e) { return in(e.second.Owner) || in(e.second.Control); });
+  std::erase_if(tabOrderKeys_, [&](const auto& k) { return !TabOrderEntries.contains(k.second); });
   std::erase_if(PendingImages, [&](const TPendingImage& p) { return in(p.Object); });
   std::erase_if(AnimatedGifs, [&](TAnimated* a) { return in(a); });
   std::erase_if(FormControls, [&](TFormControlObj* c) { return in(c); });
@@ -232,6 +264,7 @@ int TSectionList::LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxW
     for (auto& [key, entry] : TabOrderEntries)
       if (entry.Control) entry.Control->TabOrder = order++;
     TabOrderEntries.clear();
+    tabOrderKeys_.clear();
   }
   int height = TCell::LayoutCell(canvas, y, index, maxWidth, parentHeight, availHeight, availWidth);
   for (TAnimated* a : AnimatedGifs) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -136,10 +137,13 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   std::vector<TAnimated*> AnimatedGifs;
   std::vector<TFormControlObj*> FormControls;
   std::vector<TPendingImage> PendingImages;
-  std::vector<TFontObj*> LinkRuns;  // the runs belong to their sections
+  // The runs belong to their sections; runs join through AddLinkRun.
+  std::vector<TFontObj*> LinkRuns;
   TIDNameList IDNames;
   std::vector<TSectionBase*> PositionEntries;  // sections in document order
   TStringBitmapList* ImageCache = nullptr;     // the viewer's
+  // Read freely; changed only through the tab-order operations below,
+  // which keep the index by owner.
   std::map<TTabOrderKey, TTabOrderEntry> TabOrderEntries;
   TInlineList InlineList;
   // The style list the reader resolves elements with (owned by the reader's
@@ -155,7 +159,9 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   // ---- counters
   int TextSectionCount = 0;
   int ProgressShare = 0;
-  // Links read in the document; above 400 links get no tab stops.
+  // Links in the whole document, set by the reader's counting pass before
+  // any section is made; above 400 links get no tab stops. Until a reader
+  // sets it, it stays 0 and every link gets its stop.
   int LinkCount = 0;
   std::unique_ptr<plat::TTimer> AnimationTimer;
 
@@ -205,11 +211,23 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   // ---- registries
   // A tab stop in the tab order; answers its key.
   TTabOrderKey AddTabOrderEntry(int tabIndex, plat::TControl* control, const void* owner);
-  // Removes every entry made by `owner`.
+  // Removes every entry made by `owner`: logarithmic in the entries.
   void RemoveTabOrderEntries(const void* owner);
-  // Removes a dropped section and everything inside it from every
-  // registry that may point at it (links, names, positions, tab order,
-  // pending and animated images, form controls, hover).
+  // The entries made by `from` now speak for `to` (a tab stop handed on).
+  void MoveTabOrderEntries(const void* from, const void* to);
+  // Puts the run at the end of LinkRuns (it is not in the list, or is its
+  // last entry); it belongs to the link of the run before it when both
+  // carry the same LinkNumber, and shares that link's tab stop.
+  void AddLinkRun(TFontObj& run);
+  // Removes `count` runs that satisfy `isOneOf` from LinkRuns, searching
+  // from its end, where the section being built or dropped keeps its runs:
+  // linear in the entries after the first one found.
+  void RemoveLastLinkRuns(size_t count, const std::function<bool(const TFontObj*)>& isOneOf);
+  // Removes a section and everything inside it from every registry that
+  // may point at it (links, names, positions, tab order, pending and
+  // animated images, form controls, hover): a sweep of every list, for a
+  // section whose layout failed. An empty section dropped before it was
+  // laid out removes its few entries itself (TSection::RemoveFromDocument).
   void UnregisterSection(const TSectionBase& section);
   // Reports a section's layout failure.
   void ReportProcessError(const std::string& message);
@@ -231,6 +249,8 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   void AnimationStep();
   void UpdateAnimationTimer();
   uint64_t tabOrderSerial_ = 0;
+  // The keys of TabOrderEntries by the entry's owner.
+  std::unordered_multimap<const void*, TTabOrderKey> tabOrderKeys_;
 };
 
 }  // namespace html

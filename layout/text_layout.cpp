@@ -72,7 +72,7 @@ int TSection::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth
     maxWidth = 0;
     return clear;
   }
-  if (TextIndentPercent > 0) TextIndent = ClampToInt(int64_t{availWidth} * TextIndentPercent / 100);
+  if (TextIndentPercent != 0) TextIndent = ClampToInt(int64_t{availWidth} * TextIndentPercent / 100);
   const int64_t free = int64_t{indents->RightSideAt(y)} - indents->LeftIndentAt(y);
   const int avail = ClampToInt(std::min<int64_t>(free, availWidth));
   maxWidth = avail;

@@ -69,7 +69,7 @@ int TSection::MeasureChars(plat::TCanvas& canvas, int first, bool stripTrailing,
 
 // The first-line indent added to a width.
 int TSection::FirstLineIndentWidth(int width) const {
-  if (TextIndentPercent > 0) return plat::ClampToInt(int64_t{width} * 100 / (100 - TextIndentPercent));
+  if (TextIndentPercent != 0) return plat::ClampToInt(int64_t{width} * 100 / (100 - TextIndentPercent));
   return plat::ClampToInt(int64_t{width} + TextIndent);
 }
 

@@ -11,6 +11,7 @@
 #include "support/attributes.h"
 #include "support/char_buffers.h"
 #include "support/text_helpers.h"
+#include "support/text_util.h"
 #include "support/url_target.h"
 
 namespace html {
@@ -51,18 +52,19 @@ TSection::TSection(TSectionList* document, bool applyIndent, const TUrlTarget* l
     bool percent = false;
     int v = props.TextIndentValue(percent);
     if (percent)
-      TextIndentPercent = std::clamp(v, 0, 90);
+      TextIndentPercent = std::min(v, 90);  // a negative one hangs the first line out
     else
       TextIndent = v;
   }
   if (attributes) {
     if (const TAttribute* clear = attributes->Find(syClear)) {
-      std::string v = clear->StrValue;
-      std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-      ClearCode = v == "left" ? ClearLeft : v == "right" ? ClearRight : ClearBoth;
+      const std::string& v = clear->StrValue;
+      ClearCode = SameText(v, "left") ? ClearLeft : SameText(v, "right") ? ClearRight : ClearBoth;
     }
-    if (const TAttribute* id = attributes->Find(syId); id && !id->StrValue.empty() && document)
+    if (const TAttribute* id = attributes->Find(syId); id && !id->StrValue.empty() && document) {
       document->IDNames.AddObject(id->StrValue, this);
+      registeredId_ = id->StrValue;
+    }
   }
   ClearKind taken = ClearNone;
   if (props.TakeClearCode(taken)) ClearCode = taken;
@@ -74,12 +76,22 @@ TSection::~TSection() = default;
 
 void TSection::MakeLinkRun(TFontObj& run, TProperties& props, const TUrlTarget& link, bool withTabStop) {
   run.MakeLinkFonts();
-  if (props.LinkFonts) *run.LinkFonts = *props.LinkFonts;
+  if (props.LinkFonts) {
+    *run.LinkFonts = *props.LinkFonts;
+  } else {
+    // Properties without link fonts: the link shows in the element's font.
+    ThtFontInfo own;
+    props.FillFontInfo(own);
+    for (ThtFontInfo& f : *run.LinkFonts) f = own;
+  }
   run.SetFontFromInfo((*run.LinkFonts)[LinkNormal]);
+  // The run is the last link run (reused before it got a character) or not
+  // a link run yet; it takes its place again when its link changes.
+  const bool placed = Document && !Document->LinkRuns.empty() && Document->LinkRuns.back() == &run &&
+                      run.Link.LinkNumber == link.LinkNumber;
   run.Link.CopyFrom(link);
   if (Document) {
-    if (std::find(Document->LinkRuns.begin(), Document->LinkRuns.end(), &run) == Document->LinkRuns.end())
-      Document->LinkRuns.push_back(&run);
+    if (!placed) Document->AddLinkRun(run);
     if (withTabStop && Document->LinkCount <= kMaxLinksWithTabStops) run.CreateTabStop(link.TabIndex);
   }
 }
@@ -172,12 +184,19 @@ void TSection::LinkChange(bool isStart, TProperties& props, const TUrlTarget& li
   TFontObj& run = RunForAppend();
   run.ReplaceFont(FontOf(props));
   run.RunTitle = props.Title;
+  // A run reused before it got a character may hold the stop of the link
+  // it had: that link has no character, so the stop goes.
+  if (!isStart || run.Link.LinkNumber != linkTarget.LinkNumber) run.DropTabStop();
   if (isStart) {
     MakeLinkRun(run, props, linkTarget, true);
   } else {
     run.LinkFonts.reset();
     run.Link = TUrlTarget{};
-    if (Document) std::erase(Document->LinkRuns, &run);
+    // Only the last link run can be reused; a new run is in no list.
+    if (Document && !Document->LinkRuns.empty() && Document->LinkRuns.back() == &run) {
+      Document->LinkRuns.pop_back();
+      run.LeaveLink();
+    }
   }
   run.Script = ScriptOf(props);
 }
@@ -203,7 +222,22 @@ void TSection::PlaceControl(TFormControlObj* control, int32_t sourceIndex, bool 
 }
 
 void TSection::RemoveFromDocument() {
-  if (Document) Document->UnregisterSection(*this);
+  if (!Document) return;
+  // A section laid out, or holding objects, may be registered anywhere.
+  if (TopY != kNotLaidOut || !Images.Empty() || !InlineControls.empty()) {
+    Document->UnregisterSection(*this);
+    return;
+  }
+  // Otherwise it was dropped while it was built: its link runs are the
+  // last ones, and it registered only them, their stops and its ID.
+  size_t linked = 0;
+  for (const auto& run : Fonts) {
+    if (run->LinkShare) ++linked;
+    if (run->TabStop) Document->RemoveTabOrderEntries(run.get());
+    if (Document->HoverLink == run.get()) Document->HoverLink = nullptr;
+  }
+  Document->RemoveLastLinkRuns(linked, [this](const TFontObj* r) { return r->Section == this; });
+  if (!registeredId_.empty()) Document->IDNames.Remove(registeredId_, this);
 }
 
 void TSection::CollectOwnedObjects(TOwnedObjects& out) const {
@@ -367,7 +401,7 @@ std::unique_ptr<TSectionBase> TSection::CreateClone(TSectionList* document) cons
   c->ZOrder = ZOrder;
   c->SectionText = SectionText;
   c->BreakFlags = BreakFlags;
-  for (const auto& run : Fonts) c->Fonts.Add(TFontObj::CreateClone(c.get(), *run));
+  c->Fonts = TFontList::CreateClone(c.get(), Fonts, document);
   c->Justify = Justify;
   c->ClearCode = ClearCode;
   c->LineHeight = LineHeight;
@@ -376,7 +410,7 @@ std::unique_ptr<TSectionBase> TSection::CreateClone(TSectionList* document) cons
   c->BreakWord = BreakWord;
   c->Preformatted = Preformatted;
   c->IndexCount = IndexCount;
-  c->SourceRuns = SourceRuns;
+  c->SourceRuns = SourceRuns;  // kept, so that the copy's source lookups work
   c->Finished = true;
   c->InlineControls = InlineControls;
   return c;

@@ -133,8 +133,9 @@ class TSection : public TSectionBase {
   TFloatingObj* PlaceObject(std::unique_ptr<TFloatingObj> object, int32_t sourceIndex);
   // A form control at the current end, with its code 2 character.
   void PlaceControl(TFormControlObj* control, int32_t sourceIndex, bool noBreak);
-  // Removes the section's runs, names and tab stops from the document.
-  void RemoveFromDocument();
+  // Removes the section's runs, names and tab stops from the document; a
+  // section dropped while it was built finds just its own few entries.
+  void RemoveFromDocument() override;
   int Length() const { return static_cast<int>(SectionText.size()); }
 
   // ---- measuring and fitting
@@ -182,6 +183,8 @@ class TSection : public TSectionBase {
   int nextBreak_ = -1;
   int nextBreakFrom_ = -1;
   std::unordered_set<const TFloatingObj*> placedFloats_;
+  // The ID this section registered in the document's names.
+  std::string registeredId_;
 };
 
 }  // namespace html

@@ -39,9 +39,15 @@ TControl::~TControl() {
   // No notifications from here: the form's handlers may be gone already.
   if (parent_) {
     if (TForm* f = GetParentForm(); f && InSubtree(this, f->active_)) f->active_ = nullptr;
-    std::erase(parent_->children_, this);
+    parent_->RemoveChild(this);
   }
   for (TControl* c : children_) c->parent_ = nullptr;
+}
+
+void TControl::RemoveChild(TControl* child) {
+  // Searched from the end: the child leaving is most often one made last.
+  auto it = std::find(children_.rbegin(), children_.rend(), child);
+  if (it != children_.rend()) children_.erase(std::next(it).base());
 }
 
 TForm* TControl::GetParentForm() {
@@ -57,7 +63,7 @@ void TControl::SetParent(TControl* parent) {
   if (parent_) {
     if (TForm* f = GetParentForm(); f && InSubtree(this, f->active_)) f->active_ = nullptr;
     parent_->Invalidate();
-    std::erase(parent_->children_, this);
+    parent_->RemoveChild(this);
   }
   parent_ = parent;
   if (parent_) {

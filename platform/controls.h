@@ -142,6 +142,7 @@ class TControl {
  private:
   friend class TForm;
   void RealignChildren();
+  void RemoveChild(TControl* child);
   void AlignToParent();
   void PaintTree(TCanvas& canvas);
 

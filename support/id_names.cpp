@@ -38,6 +38,10 @@ void TIDNameList::Remove(const TIDObject* object) {
   std::erase_if(entries_, [object](const auto& e) { return e.second.object == object; });
 }
 
+void TIDNameList::Remove(const std::string& name, const TIDObject* object) {
+  if (auto it = entries_.find(name); it != entries_.end() && it->second.object == object) entries_.erase(it);
+}
+
 void TIDNameList::RemoveIf(const std::function<bool(const TIDObject*)>& pred) {
   std::erase_if(entries_, [&pred](const auto& e) { return pred(e.second.object); });
 }

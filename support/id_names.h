@@ -51,6 +51,8 @@ class TIDNameList {
   TIDObject* Find(const std::string& name) const;
   // Drops every name that maps to the object (a section going away).
   void Remove(const TIDObject* object);
+  // Drops the name when it still maps to the object: logarithmic.
+  void Remove(const std::string& name, const TIDObject* object);
   // Drops every name whose object satisfies the predicate.
   void RemoveIf(const std::function<bool(const TIDObject*)>& pred);
   void Clear();

@@ -71,7 +71,7 @@ struct LinkRunDocument : ::testing::Test {
     r->RunTitle = name;
     r->Link.Url = "u" + std::to_string(number);
     r->Link.LinkNumber = number;
-    root.LinkRuns.push_back(r);
+    root.AddLinkRun(*r);
     return r;
   }
   static std::string NameOf(const TFontObj* run) { return run ? run->RunTitle : "(none)"; }
@@ -408,7 +408,7 @@ TEST_F(LinkRunDocument, DeletingALinksFirstRunHandsItsStopOn) {
     run->Link.LinkNumber = link;
     if (link) {
       run->Link.Url = "u";
-      root.LinkRuns.push_back(run.get());
+      root.AddLinkRun(*run);
     }
     return list.Add(std::move(run));
   };
@@ -455,7 +455,7 @@ TEST_F(LinkRunDocument, AnEmptiedRunOfAnotherLinkTakesItsStopAway) {
     auto run = std::make_unique<TFontObj>(nullptr, pos, nullptr, &root);
     run->Link.LinkNumber = link;
     run->Link.Url = "u";
-    root.LinkRuns.push_back(run.get());
+    root.AddLinkRun(*run);
     run->CreateTabStop(5);
     return list.Add(std::move(run));
   };
@@ -495,7 +495,7 @@ TEST_F(LinkRunDocument, MovingPositionsDropsEveryEmptiedRunInOnePass) {
     run->Link.LinkNumber = link;
     if (link) {
       run->Link.Url = "u";
-      root.LinkRuns.push_back(run.get());
+      root.AddLinkRun(*run);
       run->CreateTabStop(tabIndex);
     }
     return list.Add(std::move(run));
@@ -528,7 +528,7 @@ TEST_F(LinkRunDocument, MovingPositionsDropsEveryEmptiedRunInOnePass) {
     auto run = std::make_unique<TFontObj>(nullptr, pos, nullptr, &root);
     run->Link.Url = "v";
     run->Link.LinkNumber = 9;
-    root.LinkRuns.push_back(run.get());
+    root.AddLinkRun(*run);
     run->CreateTabStop(0);
     chain.Add(std::move(run));
   }
@@ -541,6 +541,55 @@ TEST_F(LinkRunDocument, MovingPositionsDropsEveryEmptiedRunInOnePass) {
   last->TabStop->SetFocus();
   EXPECT_EQ(log.back(), "view " + last->RunTitle);
   EXPECT_TRUE(last->Focused);
+}
+
+// Every run of a link reaches the run holding the link's stop, whichever
+// run holds it after hand-overs, and a link whose holder is gone makes a
+// stop again.
+TEST_F(LinkRunDocument, RunsReachTheirLinksStopThroughHandOvers) {
+  TFontList list;
+  list.Add(std::make_unique<TFontObj>(nullptr, 0, nullptr, &root));
+  auto add = [&](int pos) {
+    auto run = std::make_unique<TFontObj>(nullptr, pos, nullptr, &root);
+    run->RunTitle = std::to_string(pos);
+    run->Link.Url = "u";
+    run->Link.LinkNumber = 7;
+    root.AddLinkRun(*run);
+    run->CreateTabStop(2);
+    return list.Add(std::move(run));
+  };
+  TFontObj* a1 = add(1);
+  TFontObj* a2 = add(2);
+  TFontObj* a3 = add(3);
+  ASSERT_TRUE(a1->TabStop);
+  a3->SetFocusY(30);
+  EXPECT_EQ(a1->FocusY, 30);
+
+  list.DeleteCharAt(1, &root);  // a1 empties: a2 holds the stop
+  ASSERT_TRUE(a2->TabStop);
+  a3->SetFocusY(40);
+  EXPECT_EQ(a2->FocusY, 40);
+  TFontObj* a4 = add(3);  // a run joining the link later makes no stop
+  EXPECT_FALSE(a4->TabStop);
+  a4->SetFocusY(50);
+  EXPECT_EQ(a2->FocusY, 50);
+  EXPECT_EQ(panel.Controls().size(), 1u);
+  ASSERT_EQ(root.TabOrderEntries.size(), 1u);
+  EXPECT_EQ(root.TabOrderEntries.begin()->second.Owner, a2);
+
+  // The holder freed: the link's runs have no stop to reach, and the next
+  // run asked makes one.
+  std::erase(root.LinkRuns, a2);
+  root.RemoveTabOrderEntries(a2);
+  list.Delete(1);
+  EXPECT_TRUE(panel.Controls().empty());
+  a3->SetFocusY(60);
+  EXPECT_EQ(a3->FocusY, 0);
+  EXPECT_EQ(a4->FocusY, 0);
+  a3->CreateTabStop(0);
+  EXPECT_TRUE(a3->TabStop);
+  a4->SetFocusY(70);
+  EXPECT_EQ(a3->FocusY, 70);
 }
 
 TEST_F(LinkRunDocument, FreeingARunFreesItsStop) {
@@ -570,7 +619,7 @@ TEST(FontRun, ClonesShowLinksInTheirNormalFont) {
   (*link->LinkFonts)[LinkNormal] = Info(18, 5);
   (*link->LinkFonts)[LinkHover] = Info(30, 6);
   link->SetHover(true);
-  root.LinkRuns.push_back(link);
+  root.AddLinkRun(*link);
   link->CreateTabStop(0);
 
   TSectionList copyRoot(nullptr, nullptr);

@@ -2,6 +2,11 @@
 // everything registered for it, floats extend a cell, tab order, positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "layout/floating_obj.h"
 #include "layout/indent_manager.h"
 #include "tests/layout/text_fixture.h"
@@ -135,4 +140,69 @@ TEST_F(DocumentRoot, IdPositionLandsOnItsLine) {
   // Registering the same object again under its name keeps it alive.
   root.IDNames.AddObject("PART2", target);
   EXPECT_EQ(root.IDNames.Find("PART2")->YPosition(), s2->TopY);
+}
+
+TEST_F(DocumentRoot, TabOrderEntriesLeaveAndMoveByOwner) {
+  plat::TControl a, b, c;
+  int ownerA = 0, ownerB = 0, ownerC = 0, ownerD = 0;
+  root.AddTabOrderEntry(3, &a, &ownerA);
+  root.AddTabOrderEntry(1, &b, &ownerB);
+  root.AddTabOrderEntry(3, &c, &ownerA);  // a second entry of one owner
+  root.AddTabOrderEntry(2, &c, &ownerC);
+  auto entries = [&] {
+    std::vector<std::pair<int, const void*>> r;
+    for (const auto& [key, entry] : root.TabOrderEntries) r.emplace_back(key.TabIndex, entry.Owner);
+    return r;
+  };
+  root.RemoveTabOrderEntries(&ownerA);
+  EXPECT_EQ(entries(), (std::vector<std::pair<int, const void*>>{{1, &ownerB}, {2, &ownerC}}));
+  // A stop handed on: its entry keeps its place and speaks for the new owner.
+  root.MoveTabOrderEntries(&ownerB, &ownerD);
+  EXPECT_EQ(entries(), (std::vector<std::pair<int, const void*>>{{1, &ownerD}, {2, &ownerC}}));
+  root.RemoveTabOrderEntries(&ownerB);
+  EXPECT_EQ(entries().size(), 2u);
+  root.RemoveTabOrderEntries(&ownerD);
+  EXPECT_EQ(entries(), (std::vector<std::pair<int, const void*>>{{2, &ownerC}}));
+  // Layout hands the orders out and starts the list anew.
+  int index = 0, maxWidth = 0;
+  root.LayoutCell(canvas(), 0, index, maxWidth, 0, 0, 300);
+  EXPECT_EQ(c.TabOrder, 0);
+  EXPECT_TRUE(entries().empty());
+  root.AddTabOrderEntry(4, &a, &ownerC);
+  root.AddTabOrderEntry(5, &b, &ownerA);
+  root.RemoveTabOrderEntries(&ownerC);
+  EXPECT_EQ(entries(), (std::vector<std::pair<int, const void*>>{{5, &ownerA}}));
+}
+
+// Runs of the section being built or dropped are the last link runs: they
+// are found from the end, and the entries before them are not looked at.
+TEST_F(DocumentRoot, LastLinkRunsAreTakenFromTheEnd) {
+  std::vector<std::unique_ptr<TFontObj>> runs;
+  for (int i = 0; i < 1000; ++i) {
+    runs.push_back(std::make_unique<TFontObj>(nullptr, i, nullptr));
+    root.LinkRuns.push_back(runs.back().get());
+  }
+  const TFontObj* gone[] = {runs[997].get(), runs[999].get()};
+  int asked = 0;
+  auto isGone = [&](const TFontObj* r) {
+    ++asked;
+    return r == gone[0] || r == gone[1];
+  };
+  root.RemoveLastLinkRuns(2, isGone);
+  // Three entries met from the end, then the same three compacted.
+  EXPECT_EQ(asked, 6);
+  ASSERT_EQ(root.LinkRuns.size(), 998u);
+  EXPECT_EQ(root.LinkRuns[996], runs[996].get());
+  EXPECT_EQ(root.LinkRuns[997], runs[998].get());
+  asked = 0;
+  root.RemoveLastLinkRuns(0, isGone);
+  EXPECT_EQ(asked, 0);
+  // Asked for more than there are: every entry is looked at, none kept wrongly.
+  gone[0] = runs[3].get();
+  gone[1] = runs[500].get();
+  root.RemoveLastLinkRuns(3, isGone);
+  EXPECT_EQ(root.LinkRuns.size(), 996u);
+  EXPECT_EQ(std::count(root.LinkRuns.begin(), root.LinkRuns.end(), runs[3].get()), 0);
+  EXPECT_EQ(std::count(root.LinkRuns.begin(), root.LinkRuns.end(), runs[500].get()), 0);
+  root.LinkRuns.clear();
 }

@@ -312,3 +312,16 @@ TEST_F(TextSections, PreformattedLineMovesBelowAFloatBesideIt) {
   EXPECT_EQ(s->Lines[1].IndentX, 0);
   EXPECT_EQ(s->NaturalHeight, 40 + s->Fonts[0]->FontHeight);
 }
+
+TEST_F(TextSections, PercentageIndentsApplyToTheFirstLineBothWays) {
+  for (int percent : {20, -10}) {
+    auto s = Section(u"indented text that runs over more than one line of this narrow column");
+    s->FinishSection(0);
+    s->TextIndentPercent = percent;
+    Layout(*s, 200);
+    ASSERT_GE(s->Lines.size(), 2u);
+    EXPECT_EQ(s->TextIndent, 200 * percent / 100);
+    EXPECT_EQ(s->Lines[0].IndentX, 200 * percent / 100);
+    EXPECT_EQ(s->Lines[1].IndentX, 0);
+  }
+}
