@@ -2,6 +2,8 @@
 // name expansion.
 #include "viewer/folio.h"
 
+#include <cstdio>
+
 #include "support/text_util.h"
 #include "support/native_path.h"
 #include "viewer/url_subs.h"
@@ -41,6 +43,13 @@ TFolio::TFolio(plat::TControl* parent) : plat::TControl(parent) {
   sectionList_ = std::make_unique<TSectionList>(this, paintPanel_.get());
   sectionList_->BackgroundChanged = [this](TSectionList& s) { paintPanel_->SetColor(s.Background); };
   sectionList_->ImagesEnabled = true;
+  sectionList_->ReportError = [this](const std::string& message) {
+    if (OnLayoutError)
+      OnLayoutError(*this, message);
+    else
+      std::fprintf(stderr, "%s\n", message.c_str());
+  };
+  sectionList_->Progress = [this](int percent) { DoProgress(TProgressStage::psRunning, percent); };
   SetDefBackground(plat::clBtnFace);
   SetDefFontColor(plat::clBtnText);
   SetDefHotSpotColor(plat::clBlue);

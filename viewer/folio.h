@@ -88,6 +88,8 @@ using TMetaType =
 using TMetaRefreshType = std::function<void(TFolio& sender, int delay, const std::string& url)>;
 using TLinkType =
     std::function<void(TFolio& sender, const std::string& rel, const std::string& rev, const std::string& href)>;
+// A section's layout failed: it was dropped and the rest of the document kept.
+using TLayoutErrorEvent = std::function<void(TFolio& sender, const std::string& message)>;
 using TIncludeType = std::function<void(TFolio& sender, const std::string& command,
                                         const std::vector<std::string>& params, std::string& text)>;
 
@@ -242,6 +244,8 @@ class TFolio : public plat::TControl {
   TMetaRefreshType OnMetaRefresh;
   TLinkType OnLink;
   TIncludeType OnInclude;
+  // Without a handler layout errors are written to standard error.
+  TLayoutErrorEvent OnLayoutError;
 
  protected:
   void Resize() override;

@@ -312,3 +312,33 @@ TEST(FolioLayout, TheSnapshotSequenceGivesTheDocumentInsetOnlyTheFirstTime) {
   EXPECT_EQ(second, (Art{".....s", ".....s", ".....s", ".....s", ".....s"})) << Show(second);
   EXPECT_EQ(render(6), second);
 }
+
+namespace {
+// A section whose layout fails.
+class TFailingSection : public html::TSectionBase {
+ public:
+  TFailingSection() : TSectionBase(nullptr) {}
+  int LayoutPass(plat::TCanvas&, int, int&, int&, html::IndentManager*, int, int, int, int, int, int) override {
+    throw html::EProcessError("cannot lay this out");
+  }
+};
+}  // namespace
+
+TEST(FolioLayout, ALayoutErrorIsReportedAndTheRestOfTheDocumentKept) {
+  Viewer v;
+  v.folio.SetBounds(0, 0, kW, kH);
+  v.content = [](TSectionList& s) {
+    Viewer::Add(s, std::make_unique<TProbeSection>(Fixed(40), 10, nullptr));
+    Viewer::Add(s, std::make_unique<TFailingSection>());
+    Viewer::Add(s, std::make_unique<TProbeSection>(Fixed(30), 10, nullptr));
+  };
+  std::vector<std::string> errors;
+  v.folio.OnLayoutError = [&](TFolio&, const std::string& m) { errors.push_back(m); };
+  v.folio.LoadHtml("<p>x");
+  EXPECT_EQ(errors, std::vector<std::string>{"cannot lay this out"});
+  // The failing section is gone; the body block's margins and the two others remain.
+  const TSectionList& doc = v.folio.SectionList();
+  for (int i = 0; i < doc.Count(); ++i) EXPECT_EQ(dynamic_cast<TFailingSection*>(doc.Section(i)), nullptr);
+  EXPECT_EQ(doc.Count(), 3);
+  EXPECT_EQ(v.folio.DocumentHeight(), 2 * v.folio.MarginHeight() + 40 + 30);
+}
