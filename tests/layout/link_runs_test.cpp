@@ -51,16 +51,6 @@ class LinkSections : public TextFixture {
   std::vector<std::string> followed;
 };
 
-TAttributeList IdAttributes(const std::string& id) {
-  TAttributeList list;
-  auto a = std::make_unique<TAttribute>();
-  a->AttrSymbol = syId;
-  a->AttrName = "ID";
-  a->StrValue = id;
-  list.Add(std::move(a));
-  return list;
-}
-
 }  // namespace
 
 // "<a href=x tabindex=2></a>plain": the link has no character, so nothing
@@ -212,7 +202,7 @@ TEST_F(LinkSections, ALinkWithoutLinkFontsShowsTheElementsFont) {
 // its tab-order entry and its name; everything else stays.
 TEST_F(LinkSections, AnEmptySectionDroppedWhileBuiltTakesOnlyItsOwnEntries) {
   const TUrlTarget kept = Link("k.html", 60, 1);
-  const TAttributeList keepId = IdAttributes("keep");
+  const TAttributeList keepId = html::testing::OneAttribute(syId, "ID", "keep");
   auto first = Start(&kept, &keepId);
   TSection* s1 = first.get();
   Append(*first, u"kept", 0);
@@ -221,7 +211,7 @@ TEST_F(LinkSections, AnEmptySectionDroppedWhileBuiltTakesOnlyItsOwnEntries) {
   ASSERT_EQ(keptRuns.size(), 1u);
 
   const TUrlTarget x = Link("x.html", 61, 3);
-  const TAttributeList goneId = IdAttributes("gone");
+  const TAttributeList goneId = html::testing::OneAttribute(syId, "ID", "gone");
   auto empty = Start(&x, &goneId);
   TFontObj* emptyRun = empty->Fonts[0];
   doc.IDNames.AddChPosObject("inner", 6);  // the reader's, for the span
@@ -242,7 +232,7 @@ TEST_F(LinkSections, AnEmptySectionDroppedWhileBuiltTakesOnlyItsOwnEntries) {
   EXPECT_NE(doc.IDNames.Find("inner"), nullptr);
 
   // A name taken over by a later object stays with that object.
-  const TAttributeList sharedId = IdAttributes("shared");
+  const TAttributeList sharedId = html::testing::OneAttribute(syId, "ID", "shared");
   auto again = Start(nullptr, &sharedId);
   doc.IDNames.AddChPosObject("shared", 9);
   TIDObject* owner = doc.IDNames.Find("shared");

@@ -12,20 +12,6 @@
 using namespace html;
 using html::testing::TextFixture;
 
-namespace {
-
-TAttributeList ClearAttributes(const std::string& value) {
-  TAttributeList list;
-  auto a = std::make_unique<TAttribute>();
-  a->AttrSymbol = syClear;
-  a->AttrName = "CLEAR";
-  a->StrValue = value;
-  list.Add(std::move(a));
-  return list;
-}
-
-}  // namespace
-
 using SectionSetup = TextFixture;
 
 TEST_F(SectionSetup, ClearAttributeInAnyCase) {
@@ -37,7 +23,7 @@ TEST_F(SectionSetup, ClearAttributeInAnyCase) {
       {"all", ClearBoth},  {"both", ClearBoth},  {"", ClearBoth},       {"left ", ClearBoth},
   };
   for (const Case& c : cases) {
-    const TAttributeList attributes = ClearAttributes(c.value);
+    const TAttributeList attributes = html::testing::OneAttribute(syClear, "CLEAR", c.value);
     TSection s(&root, false, nullptr, stack.Top(), &attributes);
     EXPECT_EQ(s.ClearCode, c.code) << '"' << c.value << '"';
   }

@@ -16,10 +16,22 @@
 #include "styles/font_metrics.h"
 #include "styles/prop_stack.h"
 #include "styles/style_list.h"
+#include "support/attributes.h"
 #include "support/char_buffers.h"
 #include "support/text_helpers.h"
 
 namespace html::testing {
+
+// The attributes of a tag with one attribute.
+inline TAttributeList OneAttribute(THtmlSymbol symbol, const std::string& name, const std::string& value) {
+  TAttributeList list;
+  auto a = std::make_unique<TAttribute>();
+  a->AttrSymbol = symbol;
+  a->AttrName = name;
+  a->StrValue = value;
+  list.Add(std::move(a));
+  return list;
+}
 
 class TextFixture : public ::testing::Test {
  protected:
