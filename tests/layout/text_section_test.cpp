@@ -325,3 +325,50 @@ TEST_F(TextSections, PercentageIndentsApplyToTheFirstLineBothWays) {
     EXPECT_EQ(s->Lines[1].IndentX, 0);
   }
 }
+
+TEST_F(TextSections, BreakFlagsDecideWhereAWordMaySplit) {
+  struct Case {
+    const char* what;
+    std::u16string first, second;  // the two halves of one word
+    char flagAfterFirst;           // what joins them
+  };
+  const Case cases[] = {
+      {"soft hyphen", u"abcd", u"efgh", kBreakSoftHyphen},
+      {"word break", u"abcd", u"efgh", kBreakWbr},
+      {"no break", u"abcd", u"efgh", kBreakNo},
+      {"plain", u"abcd", u"efgh", kBreakYes},
+  };
+  for (const Case& c : cases) {
+    auto s = Section(c.first);
+    if (c.flagAfterFirst == kBreakSoftHyphen) Append(*s, u"\u00AD", 4);
+    if (c.flagAfterFirst == kBreakWbr) s->MarkBreakAfterLast();
+    Append(*s, c.second, 5);
+    if (c.flagAfterFirst == kBreakNo) s->BreakFlags.assign(s->BreakFlags.size(), kBreakNo);
+    s->FinishSection(9);
+    // Room for the first half and a hyphen, not for the whole word.
+    const int width = Width(*s, c.first + u"-") + 1;
+    ASSERT_LT(width, Width(*s, c.first + c.second)) << c.what;
+    Layout(*s, width);
+    const bool splits = c.flagAfterFirst == kBreakSoftHyphen || c.flagAfterFirst == kBreakWbr;
+    ASSERT_EQ(s->Lines.size(), splits ? 2u : 1u) << c.what;
+    EXPECT_EQ(s->Lines[0].CharCount, splits ? 4 : s->Length()) << c.what;
+    EXPECT_EQ(s->Lines[0].EndsWithSoftHyphen, c.flagAfterFirst == kBreakSoftHyphen) << c.what;
+  }
+}
+
+TEST_F(TextSections, EachIdeographIsAWordOfItsOwn) {
+  std::u16string text = u"\u6F22\u5B57\u6F22\u5B57\u6F22";
+  auto s = Section(text);
+  s->FinishSection(0);
+  const int cw = Width(*s, u"\u6F22");
+  ASSERT_EQ(cw, Width(*s, u"\u5B57"));
+  Layout(*s, 2 * cw + cw / 2);
+  ASSERT_EQ(s->Lines.size(), 3u);
+  EXPECT_EQ(s->Lines[0].CharCount, 2);
+  EXPECT_EQ(s->Lines[1].CharCount, 2);
+  // The narrowest width is one ideograph, the widest the whole line.
+  int mn = 0, mx = 0;
+  s->WidthRange(canvas(), mn, mx);
+  EXPECT_EQ(mn, cw);
+  EXPECT_EQ(mx, 5 * cw);
+}
