@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "layout/floating_obj.h"
+#include "layout/image_obj.h"
 #include "layout/form_control_obj.h"
 #include "layout/indent_manager.h"
 #include "platform/numeric.h"
@@ -38,6 +39,7 @@ void TSectionList::Reset() {
   AnimationTimer.reset();
   SelStart = SelEnd = 0;
   PendingImages.clear();
+  DrawList.clear();
   HoverLink = nullptr;
   HoverImage = nullptr;
   TabOrderEntries.clear();
@@ -303,7 +305,11 @@ int TSectionList::PaintCell(plat::TCanvas& canvas, const plat::TRect& clipRect, 
   SkipNextBlock = false;
   if (AnimationTimer) AnimationTimer->SetEnabled(false);
   for (TAnimated* a : AnimatedGifs) a->PaintedSinceTick = false;
+  DrawList.clear();
   int answer = TCell::PaintCell(canvas, clipRect, limit, x, y, xRef, yRef);
+  // Floating images go over the text beside them.
+  for (const TImageRec& r : DrawList) r.Image->Draw(*r.Canvas, r.X, r.Font, r.Baseline, r.Y);
+  DrawList.clear();
   YOffsetChanged = false;
   UpdateAnimationTimer();
   return answer;

@@ -64,6 +64,20 @@ struct TTabOrderEntry {
   const void* Owner = nullptr;        // the run or control object that made it
 };
 
+class TImageObj;
+
+// A floating image met while painting text: painted after every section,
+// over the text. Y is the top of its line box.
+struct TImageRec {
+  TImageObj* Image = nullptr;
+  plat::TCanvas* Canvas = nullptr;
+  int X = 0;
+  int Y = 0;
+  int Baseline = 0;
+  TFontObj* Font = nullptr;
+};
+using TDrawList = std::vector<TImageRec>;
+
 // An image waiting for its picture.
 struct TPendingImage {
   std::string Name;
@@ -146,6 +160,7 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   // which keep the index by owner.
   std::map<TTabOrderKey, TTabOrderEntry> TabOrderEntries;
   TInlineList InlineList;
+  TDrawList DrawList;
   // The style list the reader resolves elements with (owned by the reader's
   // caller while the style system lives outside the root).
   TStyleList* Styles = nullptr;
@@ -176,7 +191,7 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   bool PageBreakPending = false;
   bool NothingPrintedYet = true;
   bool SkipNextBlock = false;
-  bool TablePrinting = false;
+  const void* TablePrinting = nullptr;  // the table being printed across pages
   double ScaleX = 1.0;
   double ScaleY = 1.0;
 

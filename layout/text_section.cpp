@@ -371,7 +371,11 @@ void TSection::FinishSection(int32_t sourceIndex) {
     PendingSources.push_back(sourceIndex);
     if (Fonts.Count() > 1 && Fonts.Last()->Pos == oldEnd) Fonts.Last()->Pos = oldEnd + 1;
   }
-  // 8. Freeze.
+  FreezeSection();
+}
+
+void TSection::FreezeSection() {
+  std::string& f = BreakFlags;
   IndexCount = Length();
   if (IndexCount != 0) {
     f.push_back(kBreakYes);

@@ -158,6 +158,9 @@ class TSection : public TSectionBase {
 
  protected:
   explicit TSection(TSectionList* document);  // for clones
+  // The final set-up of a finished text: the index count, the closing
+  // break flag, the source runs and the section's number.
+  void FreezeSection();
 
  private:
   struct LayoutState;

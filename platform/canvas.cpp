@@ -61,6 +61,17 @@ TPen ExtCreatePen(uint32_t style, int width, TColor color) {
 
 TCanvas::TCanvas(TBitmap& target) : target_(&target) {}
 
+int TCanvas::GetDeviceCaps(int index) const {
+  switch (index) {
+    case BITSPIXEL: return caps_.BitsPixel;
+    case PLANES: return caps_.Planes;
+    case NUMCOLORS: return caps_.NumColors;
+    case LOGPIXELSX: return caps_.LogPixelsX;
+    case LOGPIXELSY: return caps_.LogPixelsY;
+    default: return 0;
+  }
+}
+
 TColor TCanvas::SetTextColor(TColor c) { return std::exchange(s_.TextColor, c); }
 TColor TCanvas::SetBkColor(TColor c) { return std::exchange(s_.BkColor, c); }
 TBkMode TCanvas::SetBkMode(TBkMode m) { return std::exchange(s_.BkMode, m); }

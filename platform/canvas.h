@@ -92,6 +92,17 @@ enum : uint32_t {
   DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800,
 };
 
+// What a device says of itself (GetDeviceCaps).
+enum TDeviceCapIndex : int { BITSPIXEL = 12, PLANES = 14, NUMCOLORS = 24, LOGPIXELSX = 88, LOGPIXELSY = 90 };
+struct TDeviceCaps {
+  int BitsPixel = 32;
+  int Planes = 1;
+  int NumColors = -1;  // -1: more colours than a palette holds
+  int LogPixelsX = 96;
+  int LogPixelsY = 96;
+  bool IsPrinter = false;
+};
+
 // Text metrics of the selected font, in whole pixels.
 struct TTextMetric {
   int tmHeight = 0;
@@ -272,6 +283,11 @@ class TCanvas {
   // which also sets rect's right and bottom).
   int DrawTextW(std::u16string_view text, TRect& rect, uint32_t format);
 
+  // ---- the device
+  int GetDeviceCaps(int index) const;
+  const TDeviceCaps& DeviceCaps() const { return caps_; }
+  void SetDeviceCaps(const TDeviceCaps& caps) { caps_ = caps; }
+
   // ---- helpers for the drawing code
   // Fills device-space pixels of `rgn` with `rgb` (0x00BBGGRR) under the
   // mode, limited by the surface and the clip region.
@@ -315,6 +331,7 @@ class TCanvas {
   void RecordFigure(const TPoint* points, int count, bool closed);
 
   TBitmap* target_;
+  TDeviceCaps caps_;
   TCanvasState s_;
   std::vector<TCanvasState> saved_;
   Path path_;

@@ -1,0 +1,138 @@
+#pragma once
+// The block box: margins, borders, paddings, width and height resolved
+// from an element's properties; top margins collapsed with the block
+// before; floating, clearing, relative and absolute positioning, hidden
+// visibility and display none; a background colour and tiled image, clipped
+// content, four borders, and children painted in z-order.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/background_tiles.h"
+#include "layout/image_obj.h"
+#include "layout/indent_manager.h"
+#include "layout/section_base.h"
+#include "styles/style_types.h"
+
+namespace html {
+
+class TAttributeList;
+class TProperties;
+
+// What the page-break rules need of a table block (made by the table code).
+struct TTablePageInfo {
+  const void* Table = nullptr;  // identifies the table for TablePrinting
+  bool RepeatsParts = false;    // header or footer rows repeat on each page
+  int FirstBodyRowHeight = 0;   // the row at index HeadRowsCount
+  int HeadRowsHeight = 0;
+  int FootRowsHeight = 0;
+  int CellGap = 0;
+};
+
+// The kinds of block whose construction differs.
+enum class TBlockKind : uint8_t { Block, Body, ListItem, Rule, Table, TableAndCaption };
+
+class TBlock : public TSectionBase {
+ public:
+  TBlock(TSectionList* document, const TAttributeList* attributes, TCellBasic* parentCell, TProperties& props,
+         TBlockKind kind = TBlockKind::Block);
+  ~TBlock() override;
+
+  const TBlockKind Kind;
+  BoxLengths BoxValues{};
+  std::unique_ptr<TBlockCell> Content;
+  int EmPixels = 0;
+  int ExPixels = 0;
+  BorderKind BorderStyleCode = BorderNone;
+  AlignKind FloatCode = AlignNone;
+  ClearKind ClearCode = ClearNone;
+  BackgroundPlacement BackPlacement[2]{};
+  PositionKind Positioning = PlaceStatic;
+  VisibilityKind Visibility = VisVisible;
+  bool BottomIsParaSpace = false;
+  bool BreakBefore = false;
+  bool BreakAfter = false;
+  bool AvoidBreakInside = false;
+  bool DisplayNone = false;
+  bool ClipContent = false;
+  uint8_t HorzAlign = 1;  // 1 left, 2 centre, 3 right
+  TVMarginArray BoxSource{};
+  TCellBasic* ParentCell = nullptr;
+  std::string TagClassText;
+  int ClearShift = 0;
+  int ContentWidth = 0;
+  int ContentOffset = 0;
+  std::unique_ptr<TImageObj> BackImage;
+  TBackgroundTiles Tiles;  // TileImage, TileMask, ComposeBitmap, TileOpaque
+  int PosTop = 0;
+  int PosLeft = 0;
+  bool TilePending = false;
+  int ContentBoxBottom = 0;
+  std::string Title;
+  plat::TRect TitleRect{};
+  std::vector<TSectionBase*> DrawList;  // Content's sections in paint order
+  IndentManager* OuterFloats = nullptr;
+  // Set from OverflowHidden by the constructor; ClipContent is worked out
+  // from it again at every layout.
+  bool OverflowHidden = false;
+
+  // ---- section operations
+  std::unique_ptr<TSectionBase> CreateClone(TSectionList* document) const override;
+  void CopySelection(SelTextCount& collector) override;
+  int LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, IndentManager* indents, int parentHeight,
+                 int availHeight, int availWidth, int reserved1, int reserved2, int y) override;
+  int PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, IndentManager* indents, int x, int xRef,
+                   int yRef) override;
+  int LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormControlObj*& formControl,
+             std::unique_ptr<TUrlTarget>& urlTarget, int y) override;
+  bool ObjectAt(int x, int y, int& objX, int& objY, TFloatingObj*& obj) override;
+  int CaretAt(plat::TCanvas& canvas, int x, bool& inText, int& lineHeight, int& lineY, int& caretX, int y) override;
+  int SearchForward(int from, const std::u16string& text, bool matchCase) override;
+  int SearchBackward(int from, const std::u16string& text, bool matchCase) override;
+  int SourceIndexOf(int docIndex) override;
+  int DocIndexOf(int sourceIndex, bool prev) override;
+  bool PointOfIndex(plat::TCanvas* canvas, int docIndex, int& y, int& x) override;
+  bool CharAtIndex(int docIndex, char16_t& ch, TSectionBase*& obj) override;
+  void WidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) override;
+  void RegisterPosition() override;
+  void CollectOwnedObjects(TOwnedObjects& out) const override;
+  void RemoveFromDocument() override;
+  bool IsAbsolutelyPositioned() const override { return Positioning == PlaceAbsolute; }
+
+  // ---- added operations
+  virtual void PaintBorder(plat::TCanvas& canvas, const plat::TRect& borderBox, const plat::TRect& paddingBox);
+  virtual int ComputeContentWidth(plat::TCanvas& canvas, int availWidth, int autoCount, int availHeight);
+
+  // ---- kinds the layout code asks about
+  virtual bool IsTableBlock() const { return false; }
+  // The table data the page-break rules need; false for other blocks.
+  virtual bool TablePageData(TTablePageInfo& info) const {
+    (void)info;
+    return false;
+  }
+  bool IsFloating() const { return FloatCode == AlignLeft || FloatCode == AlignRight; }
+
+  // ---- steps
+  void CollapseTopMargin();
+  void BuildDrawList();
+  // When printing: the page-break rules before a block paints. True when
+  // the block answers at once without painting.
+  bool PageBreakStops(const plat::TRect& clipRect);
+  void PaintBlock(plat::TCanvas& canvas, const plat::TRect& clipRect, int xRef, int yRef, int y, int x);
+  void PaintContent(plat::TCanvas& canvas, const plat::TRect& clipRect, int xRef, int yRef, int contentX);
+
+ protected:
+  // For clones: the fields are copied by CreateClone.
+  TBlock(TSectionList* document, TCellBasic* parentCell, TBlockKind kind);
+  // Copies the block's fields and a clone of its content into `clone`.
+  void CopyInto(TBlock& clone) const;
+  // The float manager of an absolutely positioned block's content.
+  std::unique_ptr<IndentManager> ownFloats_;
+
+ private:
+  // The ID the block registered in the document's names.
+  std::string registeredId_;
+};
+
+}  // namespace html

@@ -1,0 +1,91 @@
+#pragma once
+// An image object as layout and painting see it: an inline or floating
+// image in a text section, or the holder of a box's background image or a
+// list item's marker image. What a fetch delivers is a picture: a bitmap
+// (with a transparency mask or none), or an alpha image. Fetching from the
+// cache and the viewer's events, sizing, placeholders, animation and
+// borders are added by the image loading code; until then an object shows
+// whatever picture it was given.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "layout/floating_obj.h"
+#include "platform/argb_image.h"
+#include "platform/bitmap.h"
+
+namespace plat {
+class TCanvas;
+}
+
+namespace html {
+
+class TSectionList;
+class TFontObj;
+
+// Where a fetch stands.
+enum class TPictureState : uint8_t {
+  NotFetched,  // not asked for yet
+  Loading,     // waiting for its data (the loading picture stands in)
+  Failed,      // could not be had (the error picture stands in)
+  Ready,       // a real picture
+};
+
+// The pixels of a picture: a bitmap with an optional 1-bit mask (white
+// keeps what is below, black shows the picture), or an alpha image.
+struct TPictureSource {
+  const plat::TBitmap* Bitmap = nullptr;
+  const plat::TBitmap* Mask = nullptr;
+  const plat::TArgbImage* Argb = nullptr;
+
+  bool Empty() const { return !Bitmap && !Argb; }
+  int Width() const { return Argb ? Argb->Width() : Bitmap ? Bitmap->Width() : 0; }
+  int Height() const { return Argb ? Argb->Height() : Bitmap ? Bitmap->Height() : 0; }
+};
+
+class TImageObj : public TFloatingObj {
+ public:
+  // For a URL alone: backgrounds and marker images.
+  TImageObj(TSectionList* document, std::string source) : Document(document), Source(std::move(source)) {}
+
+  TSectionList* Document;
+  std::string Source;
+  uint8_t HoverState = 0;
+  bool InPositionedBlock = false;
+  int32_t PictureWidth = 0;
+  int32_t PictureHeight = 0;
+
+  // Fetches the picture when that has not been tried yet; answers where
+  // the fetch stands. Until image loading exists, an object holds only a
+  // picture handed to it with SetPicture.
+  virtual TPictureState FetchImage() { return State; }
+  TPictureState PictureState() const { return State; }
+  // The picture's pixels (for an animated picture, its first frame); empty
+  // unless Ready.
+  virtual TPictureSource Picture() const;
+  // Gives the object a picture of its own (it is then Ready at the
+  // picture's natural size).
+  void SetPicture(std::unique_ptr<plat::TBitmap> bitmap, std::unique_ptr<plat::TBitmap> mask = nullptr);
+  void SetPicture(std::unique_ptr<plat::TArgbImage> image);
+  // Forgets the picture: the fetch failed.
+  void SetFailed();
+
+  // Draws the picture at PictureWidth x PictureHeight with its top-left
+  // corner at (x, y) (canvas coordinates): bitmaps through their mask,
+  // alpha images with their alpha. Nothing without a picture.
+  virtual void DrawPicture(plat::TCanvas& canvas, int x, int y);
+  // Paints an image of a line of text at canvas x (its left spacing
+  // already added), on a line whose baseline and text top are in document
+  // y; records DrawX and DrawY.
+  virtual void Draw(plat::TCanvas& canvas, int x, TFontObj* fontRun, int baseline, int textTop);
+
+ protected:
+  TPictureState State = TPictureState::NotFetched;
+
+ private:
+  std::unique_ptr<plat::TBitmap> bitmap_;
+  std::unique_ptr<plat::TBitmap> mask_;
+  std::unique_ptr<plat::TArgbImage> argb_;
+};
+
+}  // namespace html
