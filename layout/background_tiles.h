@@ -2,6 +2,14 @@
 // A box's background image laid out over its padding box once (the tiles,
 // with a mask for transparent pictures), and the background colour and
 // tiles painted for the part of the box that is visible.
+//
+// The tiles are not a picture of the whole padding box: that could be far
+// larger than any screen (height:1000000px). They are one tile, the
+// picture repeated along each repeating axis to about kTileSpan pixels (a
+// 1-pixel-thin picture is so stretched), with the place of the first tile
+// in the box; painting lays the tile over the visible rows only. The
+// pixels painted are those of the picture tiled over the whole box.
+#include <cstdint>
 #include <memory>
 
 #include "layout/image_obj.h"
@@ -12,20 +20,44 @@
 
 namespace html {
 
+// A repeating axis of the tile holds the picture as many times as fit in
+// this many pixels (at least once).
+constexpr int kTileSpan = 100;
+// Fewer copies are made when the tile would hold more pixels than this.
+constexpr int64_t kMaxTilePixels = int64_t{1} << 22;
+
 // The tiling state of one box, owned by the box.
 struct TBackgroundTiles {
-  std::unique_ptr<plat::TBitmap> TileImage;       // a bitmap, or
-  std::unique_ptr<plat::TArgbImage> TileArgb;     // an alpha image
-  std::unique_ptr<plat::TBitmap> TileMask;        // 1-bit, or none
-  std::unique_ptr<plat::TBitmap> ComposeBitmap;   // scratch for masked painting
+  std::unique_ptr<plat::TBitmap> TileImage;    // the tile as a bitmap, or
+  std::unique_ptr<plat::TArgbImage> TileArgb;  // as an alpha image
+  std::unique_ptr<plat::TBitmap> TileMask;     // 1-bit, for a bitmap with a mask; or none
+  // Scratch used while a printing copy paints (colour and tiles are
+  // composed in it and then transferred); released after each paint.
+  std::unique_ptr<plat::TBitmap> ComposeBitmap;
+  // No mask and both axes repeat: the tiles cover the whole area.
   bool TileOpaque = false;
+
+  // The area tiled (the padding box's size when the tiles were made).
+  int AreaWidth = 0;
+  int AreaHeight = 0;
+  // Where the first tile's top-left corner lies in the area; a repeating
+  // axis then steps by the tile's size to the area's end, the other holds
+  // one picture.
+  int StartX = 0;
+  int StartY = 0;
+  bool RepeatX = false;
+  bool RepeatY = false;
+  // The picture's own size (the tile holds whole copies of it).
+  int PictureWidth = 0;
+  int PictureHeight = 0;
 
   bool Empty() const { return !TileImage && !TileArgb; }
   void Drop() { *this = TBackgroundTiles{}; }
 };
 
 // Covers an area of areaWidth x areaHeight with the picture as the two
-// placements (horizontal, vertical) say.
+// placements (horizontal, vertical) say. A picture or area without pixels
+// leaves the tiles empty.
 void TileBackground(const TPictureSource& picture, const BackgroundPlacement (&placement)[2], int areaWidth,
                     int areaHeight, TBackgroundTiles& tiles);
 

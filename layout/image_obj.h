@@ -3,9 +3,9 @@
 // image in a text section, or the holder of a box's background image or a
 // list item's marker image. What a fetch delivers is a picture: a bitmap
 // (with a transparency mask or none), or an alpha image. Fetching from the
-// cache and the viewer's events, sizing, placeholders, animation and
-// borders are added by the image loading code; until then an object shows
-// whatever picture it was given.
+// cache and the viewer's events, sizing, placeholders and animation are
+// added by the image loading code; until then an object shows whatever
+// picture it was given, with its border and focus rectangle.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@ namespace html {
 
 class TSectionList;
 class TFontObj;
+class TFormControlObj;
 
 // Where a fetch stands.
 enum class TPictureState : uint8_t {
@@ -54,6 +55,9 @@ class TImageObj : public TFloatingObj {
   bool InPositionedBlock = false;
   int32_t PictureWidth = 0;
   int32_t PictureHeight = 0;
+  // The image button that shows this image, or none: its focus draws the
+  // focus rectangle.
+  TFormControlObj* FormControl = nullptr;
 
   // Fetches the picture when that has not been tried yet; answers where
   // the fetch stands. Until image loading exists, an object holds only a
@@ -63,8 +67,10 @@ class TImageObj : public TFloatingObj {
   // The picture's pixels (for an animated picture, its first frame); empty
   // unless Ready.
   virtual TPictureSource Picture() const;
-  // Gives the object a picture of its own (it is then Ready at the
-  // picture's natural size).
+  // Gives the object a picture of its own: it is then Ready, PictureWidth
+  // and PictureHeight take the picture's natural size, and OuterWidth and
+  // OuterHeight that size with the border. A mask is made 1-bit and the
+  // picture's size (added pixels keep what is below). No bitmap: failed.
   void SetPicture(std::unique_ptr<plat::TBitmap> bitmap, std::unique_ptr<plat::TBitmap> mask = nullptr);
   void SetPicture(std::unique_ptr<plat::TArgbImage> image);
   // Forgets the picture: the fetch failed.
@@ -76,7 +82,11 @@ class TImageObj : public TFloatingObj {
   virtual void DrawPicture(plat::TCanvas& canvas, int x, int y);
   // Paints an image of a line of text at canvas x (its left spacing
   // already added), on a line whose baseline and text top are in document
-  // y; records DrawX and DrawY.
+  // y; records DrawX and DrawY. The box's top follows ObjectAlign: top and
+  // floating at the text top, middle centred on the run's text, baseline
+  // and bottom (and sub and super, which the line's layout places) on the
+  // baseline. Draws the picture, the border (BorderSize) in the run's
+  // colour, and the focus rectangle of a focused link or image button.
   virtual void Draw(plat::TCanvas& canvas, int x, TFontObj* fontRun, int baseline, int textTop);
 
  protected:
