@@ -21,6 +21,7 @@ namespace html {
 
 class TSectionList;
 class TFontObj;
+class TUrlTarget;
 
 class TFloatingObj : public TIDObject {
  public:
@@ -33,6 +34,23 @@ class TFloatingObj : public TIDObject {
   virtual void SizeObject(TSectionList* document, plat::TCanvas& canvas, TFontObj* fontRun, int availWidth,
                           int availHeight) {
     (void)document, (void)canvas, (void)fontRun, (void)availWidth, (void)availHeight;
+  }
+
+  // ---- filled in by the kinds built on this base; the defaults do nothing
+  // A panel (an object that is no image) put in place by a paint at canvas
+  // (x, y): its window moves there and is shown or hidden by its own
+  // visibility, or, in a printing copy, its picture is painted there; it
+  // counts as painted.
+  virtual void PlacePanel(plat::TCanvas& canvas, int x, int y) { (void)canvas, (void)x, (void)y; }
+  // A server-side map: the point of a hit goes with the link.
+  virtual bool IsServerMap() const { return false; }
+  // A client-side map: its areas decide the link. AreaLinkAt answers
+  // whether the area under the point (relative to the picture) has a link,
+  // with the link and the area's title.
+  virtual bool IsClientMap() const { return false; }
+  virtual bool AreaLinkAt(int relX, int relY, TUrlTarget& link, std::string& title) const {
+    (void)relX, (void)relY, (void)link, (void)title;
+    return false;
   }
 
   bool IsFloating() const { return ObjectAlign == AlignLeft || ObjectAlign == AlignRight; }

@@ -19,10 +19,24 @@ class TControl;
 namespace html {
 
 class TSectionList;
+class TCellBasic;
+
+// The kinds the text painter treats apart (a focus frame, a colour behind).
+enum class TControlKind : uint8_t { Other, RadioButton, CheckBox };
 
 class TFormControlObj : public TIDObject {
  public:
   ~TFormControlObj() override = default;
+
+  // ---- filled in by the control kinds; the defaults do nothing
+  virtual TControlKind ControlKind() const { return TControlKind::Other; }
+  // The cell holding a radio button, whose background shows behind it.
+  virtual TCellBasic* BackgroundCell() const { return nullptr; }
+  // The control's picture, painted at canvas (x, y) by a printing copy in
+  // place of the window.
+  virtual void DrawPrinted(plat::TCanvas& canvas, int x, int y) { (void)canvas, (void)x, (void)y; }
+  // An image button: the point of the last hit, relative to its image.
+  virtual void SetHitPoint(int x, int y) { (void)x, (void)y; }
 
   int YPosition() const override { return PositionY; }
   // The platform control, or none (hidden inputs).

@@ -405,29 +405,6 @@ int TSection::DocIndexOf(int source, bool prev) {
   return ClampToInt(int64_t{StartIndex} + pos);
 }
 
-bool TSection::PointOfIndex(plat::TCanvas* canvas, int docIndex, int& y, int& x) {
-  if (IndexCount == 0 || docIndex < StartIndex || int64_t{docIndex} > int64_t{StartIndex} + IndexCount) return false;
-  int offset = docIndex - StartIndex;
-  int64_t top = TopY;
-  for (const LineRec& line : Lines) {
-    if (line.CharCount <= offset) {
-      top += line.TextHeight();
-      offset -= line.CharCount;
-      continue;
-    }
-    y = ClampToInt(top);
-    x = line.PaintedX;
-    if (canvas) {
-      plat::TCanvas& c = *canvas;
-      if (Justify == 4 && line.JustifyGaps > 0) c.SetTextJustification(line.JustifyExtra, line.JustifyGaps);
-      x = ClampToInt(int64_t{line.PaintedX} + MeasureChars(c, line.FirstChar, false, offset));
-      c.SetTextJustification(0, 0);
-    }
-    return true;
-  }
-  return false;
-}
-
 bool TSection::CharAtIndex(int docIndex, char16_t& ch, TSectionBase*& obj) {
   if (docIndex < StartIndex || int64_t{docIndex} >= int64_t{StartIndex} + IndexCount) return false;
   ch = SectionText[static_cast<size_t>(docIndex - StartIndex)];

@@ -156,6 +156,26 @@ class TSection : public TSectionBase {
   void CollectOwnedObjects(TOwnedObjects& out) const override;
   bool AcceptIntoCell(int sourceIndex) override;
 
+  // ---- painting (text_paint.cpp)
+  int PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, IndentManager* indents, int x, int xRef,
+                   int yRef) override;
+  // Whether the character at section position `pos` is selected, and in
+  // `count` the characters to the next change (at most 32000).
+  bool InSelection(int pos, int& count) const;
+
+  // ---- queries (text_hit.cpp); positions recorded by the last paint
+  int LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormControlObj*& formControl,
+             std::unique_ptr<TUrlTarget>& urlTarget, int y) override;
+  bool ObjectAt(int x, int y, int& objX, int& objY, TFloatingObj*& obj) override;
+  int CaretAt(plat::TCanvas& canvas, int x, bool& inText, int& lineHeight, int& lineY, int& caretX, int y) override;
+  int SearchForward(int from, const std::u16string& text, bool matchCase) override;
+  int SearchBackward(int from, const std::u16string& text, bool matchCase) override;
+  void CopySelection(SelTextCount& collector) override;
+  // The characters of the line from `lineStart` whose pieces lie left of
+  // `pixelX` (measured from the line's start), at most `count`, with the
+  // justification set on the canvas. The last answer is kept.
+  int CountBefore(plat::TCanvas& canvas, int pixelX, int count, int lineStart);
+
  protected:
   explicit TSection(TSectionList* document);  // for clones
   // The final set-up of a finished text: the index count, the closing
@@ -180,6 +200,34 @@ class TSection : public TSectionBase {
   int HyphenWidth(plat::TCanvas& canvas, int pos);
   // Places a float once per layout pass, however often its line is tried.
   void PlaceFloat(IndentManager* indents, int y, TFloatingObj* img);
+
+  // ---- painting a line (text_paint.cpp)
+  struct LineWalk;
+  void PaintLine(plat::TCanvas& canvas, LineRec& line, int64_t top, int cellX, IndentManager* indents,
+                 bool lastLine);
+  // The line's boxes of inline elements, from the document's inline list.
+  void BuildInlineBoxes(LineRec& line);
+  // Walks the line's pieces from left to right: paints them, or only
+  // records the rectangles of its inline boxes (nothing drawn, nothing
+  // placed, nothing added to the document's draw list).
+  void WalkLine(LineWalk& walk);
+  void PaintInlineBoxes(plat::TCanvas& canvas, const LineRec& line, int64_t lineX, int64_t scroll);
+  // Sets the canvas justification for a piece of the line that follows
+  // `gapsBefore` of its gaps (off for lines that are not justified).
+  void JustifyPiece(plat::TCanvas& canvas, const LineRec& line, int gapsBefore) const;
+  // Width of the line's first `count` characters as painting advances.
+  int64_t LineAdvance(plat::TCanvas& canvas, const LineRec& line, int count);
+  // Spaces and no-break spaces (the gaps justification widens) in [from, to).
+  int GapsBetween(int from, int to) const;
+
+  // The last CountBefore answer and everything it depends on: the point,
+  // the line, the count, the layout pass and the justification.
+  struct CountBeforeCache {
+    bool Valid = false;
+    int PixelX = 0, LineStart = 0, Count = 0, Cycle = 0, Extra = 0, Gaps = 0, Before = 0;
+    int Answer = 0;
+  };
+  CountBeforeCache countCache_;
 
   // The next line break at or after nextBreakFrom_ (-1: none), kept while
   // lines move forward so that finding it stays linear.

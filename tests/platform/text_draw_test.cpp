@@ -26,8 +26,8 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 // Ink stays inside the measured extent horizontally (an italic may lean
 // out by its slant over the ascent, an upright glyph by a pixel of side
-// bearing) and inside the cell vertically (glyphs are clipped to the cell,
-// as the accented capitals reach above the ascent).
+// bearing) and inside the cell vertically, except for the accents on the
+// capitals, which reach a little above the ascent and are drawn whole.
 TEST(TextDraw, InkStaysWithinTheMeasuredExtent) {
   const TFont fonts[] = {MakeFont("Times New Roman", -16),       MakeFont("Arial", -13, true),
                          MakeFont("Courier New", -20),           MakeFont("Times New Roman", -16, false, true),
@@ -48,7 +48,7 @@ TEST(TextDraw, InkStaysWithinTheMeasuredExtent) {
     EXPECT_GE(ink.Left, x - leanLeft);
     EXPECT_LE(ink.Right, x + extent + lean);
     EXPECT_GT(ink.Right, x + extent - tm.tmMaxCharWidth);
-    EXPECT_GE(ink.Top, y);
+    EXPECT_GE(ink.Top, y - (tm.tmHeight + 9) / 10) << "only accents rise above the cell";
     EXPECT_LE(ink.Bottom, y + tm.tmHeight);
     EXPECT_GT(ink.Bottom, y + tm.tmAscent) << "descenders reach below the baseline";
   }
