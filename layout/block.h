@@ -127,10 +127,26 @@ class TBlock : public TSectionBase {
   TBlock(TSectionList* document, TCellBasic* parentCell, TBlockKind kind);
   // Copies the block's fields and a clone of its content into `clone`.
   void CopyInto(TBlock& clone) const;
+  // ResolveBoxLengths into BoxValues; the vertical margins, which only
+  // CollapseTopMargin sets, are kept.
+  void ResolveBox(int widthBase, int heightBase, int& autoCount);
+  // The float manager the content was last laid out with (none before the
+  // first layout).
+  IndentManager* ContentFloats() const { return Content ? Content->Indents : nullptr; }
   // The float manager of an absolutely positioned block's content.
   std::unique_ptr<IndentManager> ownFloats_;
 
  private:
+  // The content's width range, worked out once per layout of the document:
+  // the block's width range and its content width both ask for it, so
+  // that nested blocks are measured once each, not once per ancestor.
+  void ContentRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth);
+  struct TRangeCache {
+    int Cycle = -1;
+    const plat::TCanvas* Canvas = nullptr;
+    int Sections = -1;
+    int Min = 0, Max = 0;
+  } rangeCache_;
   // The ID the block registered in the document's names.
   std::string registeredId_;
 };

@@ -65,6 +65,8 @@ TEST(FolioLayout, WidthsAndScrollBarsFollowTheDocument) {
        true,
        false,
        {1, 1, 182, 99}},
+      // The body spans the 198 pixels it was laid out at, wider than the
+      // page beside the bar.
       {"tall only when wide: back to the full width",
        TScrollStyle::ssBoth,
        {},
@@ -74,8 +76,8 @@ TEST(FolioLayout, WidthsAndScrollBarsFollowTheDocument) {
        0,
        {198, 181, 198},
        true,
-       false,
-       {1, 1, 182, 99}},
+       true,
+       {1, 1, 182, 82}},
       {"nearly fits but wide",
        TScrollStyle::ssBoth,
        {},
@@ -252,7 +254,8 @@ TEST(FolioLayout, PositionMarksKeepFullOffsetsAndIndexes) {
     s.AddSection(std::make_unique<TProbeSection>([](int w) { return w < 190 ? 200000 : 100000; }, 0, nullptr), 0);
   };
   v.folio.LoadHtml("doc");
-  ASSERT_EQ(v.folio.SectionList().PositionEntries.size(), 70002u);  // with the body block
+  // The body block registers its content (none), not itself.
+  ASSERT_EQ(v.folio.SectionList().PositionEntries.size(), 70001u);
   v.folio.ScrollToY(700000 + 70000 + 5);
   TPositionMark mark = v.folio.GetPositionMark();
   EXPECT_EQ(mark.Section, 70001);
