@@ -99,6 +99,7 @@ class TBlock : public TSectionBase {
   void CollectOwnedObjects(TOwnedObjects& out) const override;
   void RemoveFromDocument() override;
   bool IsAbsolutelyPositioned() const override { return Positioning == PlaceAbsolute; }
+  void PaintExtent(int64_t& top, int64_t& bottom) const override;
 
   // ---- added operations
   virtual void PaintBorder(plat::TCanvas& canvas, const plat::TRect& borderBox, const plat::TRect& paddingBox);
@@ -116,6 +117,9 @@ class TBlock : public TSectionBase {
   // ---- steps
   void CollapseTopMargin();
   void BuildDrawList();
+  // After a layout: how far up and down the sections of DrawList paint,
+  // so that PaintContent visits only those near the clip.
+  void IndexPaintExtents();
   // When printing: the page-break rules before a block paints. True when
   // the block answers at once without painting.
   bool PageBreakStops(const plat::TRect& clipRect);
@@ -149,6 +153,11 @@ class TBlock : public TSectionBase {
   } rangeCache_;
   // The ID the block registered in the document's names.
   std::string registeredId_;
+  // For DrawList entry i: the furthest bottom of entries 0..i and the
+  // nearest top of entries i..end; both only grow along the list, so the
+  // entries near the clip are found by binary search.
+  std::vector<int64_t> reachBottom_;
+  std::vector<int64_t> reachTop_;
 };
 
 }  // namespace html

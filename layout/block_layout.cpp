@@ -5,6 +5,7 @@
 // Document values can be anything up to the length clamp (or any integer
 // an attribute gives), so sums are made in 64 bits and clamped.
 #include <algorithm>
+#include <cstdint>
 
 #include "layout/block.h"
 #include "layout/section_list.h"
@@ -317,7 +318,33 @@ int TBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, 
   }
 
   if (DrawList.size() != static_cast<size_t>(Content->Count())) BuildDrawList();
+  IndexPaintExtents();
   return ClampToInt(answer);
+}
+
+void TBlock::IndexPaintExtents() {
+  const size_t n = DrawList.size();
+  reachBottom_.resize(n);
+  reachTop_.resize(n);
+  int64_t furthest = INT64_MIN;
+  for (size_t i = 0; i < n; ++i) {
+    int64_t top = 0, bottom = 0;
+    DrawList[i]->PaintExtent(top, bottom);
+    furthest = std::max(furthest, bottom);
+    reachBottom_[i] = furthest;
+    reachTop_[i] = top;
+  }
+  for (size_t i = n; i-- > 1;) reachTop_[i - 1] = std::min(reachTop_[i - 1], reachTop_[i]);
+}
+
+void TBlock::PaintExtent(int64_t& top, int64_t& bottom) const {
+  TSectionBase::PaintExtent(top, bottom);
+  // A relative block paints its own box moved by its offset (its content
+  // was laid out moved already).
+  if (Positioning == PlaceRelative) {
+    top = std::min(top, top + PosTop);
+    bottom = std::max(bottom, bottom + PosTop);
+  }
 }
 
 void TBlock::BuildDrawList() {

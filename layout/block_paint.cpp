@@ -1,7 +1,9 @@
 // The block's paint: its place (moved by relative and absolute
 // positioning), the background over the padding box, the content clipped
 // when asked and painted in z-order, then the four borders.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <optional>
 
@@ -23,6 +25,10 @@ plat::TRect RectOf(int64_t left, int64_t top, int64_t right, int64_t bottom) {
 BorderKind BorderKindOf(int code) {
   return code >= BorderNone && code <= BorderDouble ? static_cast<BorderKind>(code) : BorderNone;
 }
+
+// How far outside the clip a section may still paint something (glyph ink,
+// focus frames, list markers), in pixels.
+constexpr int64_t kPaintReach = 200;
 
 }  // namespace
 
@@ -133,7 +139,16 @@ void TBlock::PaintContent(plat::TCanvas& canvas, const plat::TRect& clipRect, in
   }
   std::optional<TCurrentBlockScope> current;
   if (floats) current.emplace(*floats, this);
-  for (TSectionBase* s : DrawList) s->PaintSection(canvas, clipRect, floats, contentX, xRef, yRef);
+  // On screen only the sections near the clip are visited; a printed page
+  // visits all of them, since the page-break rules look past the page.
+  size_t first = 0, end = DrawList.size();
+  if (Document && !Document->IsPrinting && reachBottom_.size() == end && reachTop_.size() == end) {
+    const int64_t top = int64_t{clipRect.Top} + Document->ScrollTop - kPaintReach;
+    const int64_t bottom = int64_t{clipRect.Bottom} + Document->ScrollTop + kPaintReach;
+    first = static_cast<size_t>(std::lower_bound(reachBottom_.begin(), reachBottom_.end(), top) - reachBottom_.begin());
+    end = static_cast<size_t>(std::upper_bound(reachTop_.begin(), reachTop_.end(), bottom) - reachTop_.begin());
+  }
+  for (size_t i = first; i < end; ++i) DrawList[i]->PaintSection(canvas, clipRect, floats, contentX, xRef, yRef);
 }
 
 void TBlock::PaintBorder(plat::TCanvas& canvas, const plat::TRect& borderBox, const plat::TRect& paddingBox) {

@@ -105,6 +105,7 @@ int TBodyBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWid
   maxWidth = ClampToInt(std::max<int64_t>(indents->Width, std::max<int64_t>(s, ContentWidth) + ml + mr));
 
   if (DrawList.size() != static_cast<size_t>(Content->Count())) BuildDrawList();
+  IndexPaintExtents();
   return NaturalHeight;
 }
 

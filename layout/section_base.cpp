@@ -2,6 +2,7 @@
 #include "layout/section_base.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "layout/indent_manager.h"
 #include "layout/section_list.h"
@@ -45,6 +46,12 @@ int TSectionBase::LayoutPass(plat::TCanvas&, int, int& index, int& maxWidth, Ind
 
 int TSectionBase::PaintSection(plat::TCanvas&, const plat::TRect&, IndentManager*, int, int, int) {
   return ClampToInt(int64_t{ContentTop} + NaturalHeight);
+}
+
+void TSectionBase::PaintExtent(int64_t& top, int64_t& bottom) const {
+  top = std::min(ContentTop, DrawTop);
+  bottom = std::max({int64_t{DrawBottom}, int64_t{ContentBottom}, int64_t{ContentTop} + SectionHeight,
+                     int64_t{ContentTop} + NaturalHeight});
 }
 
 int TSectionBase::LinkAt(plat::TCanvas&, int, std::string&, TFormControlObj*&, std::unique_ptr<TUrlTarget>&, int) {
@@ -271,7 +278,9 @@ int TBlockCell::LayoutBlockCell(plat::TCanvas& canvas, int x, int& index, int& m
   StartIndex = index;
   maxWidth = 0;
   ContentBottom = 0;
-  DrawTop = 990000;
+  // An empty cell's top is a large marker; a fixed marker would be the
+  // top of every section of a document taller than it.
+  DrawTop = sections_.empty() ? kEmptyCellDrawTop : std::numeric_limits<int>::max();
   DrawBottom = 0;
   int64_t total = 0;
   // Layout errors pass on to the block's own cell, which drops the block.

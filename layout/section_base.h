@@ -27,6 +27,8 @@ class SelTextCount;
 
 // Y of a section that has never been laid out.
 constexpr int kNotLaidOut = 999999999;
+// The DrawTop of a block cell without sections.
+constexpr int kEmptyCellDrawTop = 990000;
 
 // Hit-test answer flags.
 constexpr int kHitLink = 1;
@@ -121,6 +123,9 @@ class TSectionBase : public TIDObject {
   }
   // Absolutely positioned blocks do not extend their cell's content.
   virtual bool IsAbsolutelyPositioned() const { return false; }
+  // The document rows the section may paint on, where its last layout put
+  // it, so that painting can pass by sections far from the clip.
+  virtual void PaintExtent(int64_t& top, int64_t& bottom) const;
 };
 
 // An ordered list of sections, owned.
