@@ -137,6 +137,10 @@ class TBlock : public TSectionBase {
   // The float manager the content was last laid out with (none before the
   // first layout).
   IndentManager* ContentFloats() const { return Content ? Content->Indents : nullptr; }
+  // The block's own float manager, emptied to a column of `width`: for
+  // the content of an absolutely positioned block, or when the block is
+  // laid out without a manager.
+  IndentManager& OwnColumn(int width);
   // The float manager of an absolutely positioned block's content.
   std::unique_ptr<IndentManager> ownFloats_;
 

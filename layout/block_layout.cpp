@@ -153,13 +153,7 @@ int TBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, 
   }
   // Without a float manager the block has the available width to itself,
   // in a manager it keeps (its content refers to it until the next layout).
-  if (!indents) {
-    if (!ownFloats_) ownFloats_ = std::make_unique<IndentManager>();
-    ownFloats_->Reset();
-    ownFloats_->Init(0, availWidth);
-    ownFloats_->Width = availWidth;
-    indents = ownFloats_.get();
-  }
+  if (!indents) indents = &OwnColumn(availWidth);
   const int64_t givenX = x;
   int64_t refY = reserved1, refX = reserved2;
   int64_t bx = x, by = y;
@@ -198,12 +192,8 @@ int TBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, 
   // a column of its own.
   IndentManager* floats = indents;
   if (Positioning == PlaceAbsolute) {
-    if (!ownFloats_) ownFloats_ = std::make_unique<IndentManager>();
     OuterFloats = indents;
-    ownFloats_->Reset();
-    ownFloats_->Init(0, ContentWidth);
-    ownFloats_->Width = ContentWidth;
-    floats = ownFloats_.get();
+    floats = &OwnColumn(ContentWidth);
   }
   Content->Indents = floats;
   Content->ClipContent = ClipContent;
@@ -320,6 +310,14 @@ int TBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, 
   if (DrawList.size() != static_cast<size_t>(Content->Count())) BuildDrawList();
   IndexPaintExtents();
   return ClampToInt(answer);
+}
+
+IndentManager& TBlock::OwnColumn(int width) {
+  if (!ownFloats_) ownFloats_ = std::make_unique<IndentManager>();
+  ownFloats_->Reset();
+  ownFloats_->Init(0, width);
+  ownFloats_->Width = width;
+  return *ownFloats_;
 }
 
 void TBlock::IndexPaintExtents() {

@@ -55,13 +55,7 @@ std::unique_ptr<TSectionBase> TBodyBlock::CreateClone(TSectionList* document) co
 int TBodyBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, IndentManager* indents,
                            int parentHeight, int availHeight, int availWidth, int reserved1, int reserved2, int y) {
   (void)x, (void)reserved1, (void)reserved2;
-  if (!indents) {
-    if (!ownFloats_) ownFloats_ = std::make_unique<IndentManager>();
-    ownFloats_->Reset();
-    ownFloats_->Init(0, availWidth);
-    ownFloats_->Width = availWidth;
-    indents = ownFloats_.get();
-  }
+  if (!indents) indents = &OwnColumn(availWidth);
   ContentTop = y;
   StartIndex = index;
   int autoCount = 0;

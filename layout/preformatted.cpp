@@ -52,21 +52,7 @@ std::unique_ptr<TSectionBase> TPreFormated::CreateClone(TSectionList* document) 
   // The copy is a preformatted line too, so that it keeps its empty lines
   // and its width in the copy's layout.
   auto c = std::unique_ptr<TPreFormated>(new TPreFormated(document));
-  c->NaturalHeight = NaturalHeight;
-  c->ZOrder = ZOrder;
-  c->SectionText = SectionText;
-  c->BreakFlags = BreakFlags;
-  c->Fonts = TFontList::CreateClone(c.get(), Fonts, document);
-  c->Justify = Justify;
-  c->ClearCode = ClearCode;
-  c->LineHeight = LineHeight;
-  c->TextIndent = TextIndent;
-  c->TextIndentPercent = TextIndentPercent;
-  c->BreakWord = BreakWord;
-  c->IndexCount = IndexCount;
-  c->SourceRuns = SourceRuns;
-  c->Finished = true;
-  c->InlineControls = InlineControls;
+  CopyInto(*c, document);
   return c;
 }
 

@@ -401,23 +401,27 @@ bool TSection::AcceptIntoCell(int sourceIndex) {
 
 std::unique_ptr<TSectionBase> TSection::CreateClone(TSectionList* document) const {
   auto c = std::unique_ptr<TSection>(new TSection(document));
-  c->NaturalHeight = NaturalHeight;
-  c->ZOrder = ZOrder;
-  c->SectionText = SectionText;
-  c->BreakFlags = BreakFlags;
-  c->Fonts = TFontList::CreateClone(c.get(), Fonts, document);
-  c->Justify = Justify;
-  c->ClearCode = ClearCode;
-  c->LineHeight = LineHeight;
-  c->TextIndent = TextIndent;
-  c->TextIndentPercent = TextIndentPercent;
-  c->BreakWord = BreakWord;
-  c->Preformatted = Preformatted;
-  c->IndexCount = IndexCount;
-  c->SourceRuns = SourceRuns;  // kept, so that the copy's source lookups work
-  c->Finished = true;
-  c->InlineControls = InlineControls;
+  CopyInto(*c, document);
   return c;
+}
+
+void TSection::CopyInto(TSection& c, TSectionList* document) const {
+  c.NaturalHeight = NaturalHeight;
+  c.ZOrder = ZOrder;
+  c.SectionText = SectionText;
+  c.BreakFlags = BreakFlags;
+  c.Fonts = TFontList::CreateClone(&c, Fonts, document);
+  c.Justify = Justify;
+  c.ClearCode = ClearCode;
+  c.LineHeight = LineHeight;
+  c.TextIndent = TextIndent;
+  c.TextIndentPercent = TextIndentPercent;
+  c.BreakWord = BreakWord;
+  c.Preformatted = Preformatted;
+  c.IndexCount = IndexCount;
+  c.SourceRuns = SourceRuns;  // kept, so that the copy's source lookups work
+  c.Finished = true;
+  c.InlineControls = InlineControls;
 }
 
 }  // namespace html

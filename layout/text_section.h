@@ -178,6 +178,8 @@ class TSection : public TSectionBase {
 
  protected:
   explicit TSection(TSectionList* document);  // for clones
+  // Copies the finished text, its runs and settings into a clone.
+  void CopyInto(TSection& clone, TSectionList* document) const;
   // The final set-up of a finished text: the index count, the closing
   // break flag, the source runs and the section's number.
   void FreezeSection();
