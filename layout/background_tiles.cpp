@@ -1,6 +1,6 @@
 // Background tiles: the placement of the first picture, one tile holding
-// whole copies of the picture, and painting that lays the tile over the
-// visible part of the padding box.
+// copies of the picture (or the part of it the area shows), and painting
+// that lays the tile over the visible part of the padding box.
 #include "layout/background_tiles.h"
 
 #include <algorithm>
@@ -43,58 +43,105 @@ int64_t StartOf(const BackgroundPlacement& p, int64_t area, int64_t size) {
   return x;
 }
 
-// How many copies of the picture one tile holds along an axis: as many as
-// fit in kTileSpan pixels, and no more than the area needs. A picture one
-// pixel long thus becomes min(kTileSpan, area - start + 1) pixels.
+// How many copies of the picture a repeating tile holds along an axis: as
+// many as fit in kTileSpan pixels (at least one). A picture one pixel long
+// thus becomes min(kTileSpan, area - start + 1) pixels.
 int64_t CopiesOf(bool repeat, int64_t area, int64_t start, int64_t size) {
   if (!repeat) return 1;
   return std::max<int64_t>(1, std::min<int64_t>(kTileSpan, area - start + 1) / size);
 }
 
-// The tile from a bitmap: kx x ky copies of it (a 1-bit picture becomes
-// black and white).
-std::unique_ptr<TBitmap> BitmapTile(const TBitmap& src, int cw, int ch) {
+// How the tile covers one axis of the area: its first pixel lies at `at`,
+// it is `len` pixels long, and its pixel c is picture pixel
+// (from + c) mod size; `repeat` lays it again every `len` pixels to the
+// area's end.
+struct TAxisPlan {
+  int64_t at, from, len;
+  bool repeat;
+};
+
+// The tile never holds more than the area shows: a single picture is cut
+// to the part inside the area, and a repeating one whose copies would
+// reach past the area becomes one tile exactly the area's length (a large
+// sprite in a small box costs the box's pixels, not the sprite's).
+TAxisPlan PlanAxis(bool repeat, int64_t area, int64_t start, int64_t size, int64_t copies) {
+  if (!repeat) {
+    const int64_t a0 = std::max<int64_t>(0, start), a1 = std::min(area, start + size);
+    return {a0, a0 - start, a1 - a0, false};
+  }
+  const int64_t period = copies * size;
+  // start lies in [-size, 0]: the area's first pixel is picture pixel -start.
+  if (area < period) return {0, -start % size, area, false};
+  return {start, 0, period, true};
+}
+
+// Calls run(tileOffset, pictureOffset, length) for the stretches of one
+// tile row that copy a picture row unbroken.
+template <class Run>
+void ForRuns(const TAxisPlan& p, int64_t size, Run&& run) {
+  int64_t s = p.from % size;
+  for (int64_t c = 0; c < p.len;) {
+    const int64_t n = std::min(size - s, p.len - c);
+    run(c, s, n);
+    c += n;
+    s = 0;
+  }
+}
+
+// The tile from a bitmap (a 1-bit picture becomes black and white).
+std::unique_ptr<TBitmap> BitmapTile(const TBitmap& src, const TAxisPlan& px, const TAxisPlan& py) {
   const int iw = src.Width(), ih = src.Height();
-  auto tile = std::make_unique<TBitmap>(cw, ch);
-  for (int y = 0; y < ch; ++y) {
+  auto tile = std::make_unique<TBitmap>(int(px.len), int(py.len));
+  for (int y = 0; y < py.len; ++y) {
     uint32_t* out = tile->Row32(y);
+    const int sy = int((py.from + y) % ih);
     if (src.Monochrome()) {
-      const uint8_t* in = src.Row1(y % ih);
-      for (int x = 0; x < cw; ++x) out[x] = in[x % iw] ? 0xFFFFFF : 0;
+      const uint8_t* in = src.Row1(sy);
+      ForRuns(px, iw, [&](int64_t c, int64_t s, int64_t n) {
+        for (int64_t k = 0; k < n; ++k) out[c + k] = in[s + k] ? 0xFFFFFF : 0;
+      });
     } else {
-      const uint32_t* in = src.Row32(y % ih);
-      for (int x = 0; x < cw; x += iw) std::memcpy(out + x, in, sizeof(uint32_t) * size_t(iw));
+      const uint32_t* in = src.Row32(sy);
+      ForRuns(px, iw, [&](int64_t c, int64_t s, int64_t n) {
+        std::memcpy(out + c, in + s, sizeof(uint32_t) * size_t(n));
+      });
     }
   }
   return tile;
 }
 
-// The tile's mask: the source mask repeated like the picture. A mask
-// smaller than the picture keeps what is below where it has no pixel; a
-// 32-bit one counts white as white.
-std::unique_ptr<TBitmap> MaskTile(const TBitmap& mask, int iw, int ih, int cw, int ch) {
-  auto tile = std::make_unique<TBitmap>(cw, ch, plat::TPixelFormat::pf1bit);
-  const int mw = std::min(iw, mask.Width()), mh = std::min(ih, mask.Height());
-  for (int y = 0; y < ch; ++y) {
+// The tile's mask: the source mask laid like the picture. A mask smaller
+// than the picture keeps what is below where it has no pixel; a 32-bit one
+// counts white as white.
+std::unique_ptr<TBitmap> MaskTile(const TBitmap& mask, int iw, int ih, const TAxisPlan& px,
+                                  const TAxisPlan& py) {
+  auto tile = std::make_unique<TBitmap>(int(px.len), int(py.len), plat::TPixelFormat::pf1bit);
+  const int64_t mw = std::min(iw, mask.Width()), mh = std::min(ih, mask.Height());
+  for (int y = 0; y < py.len; ++y) {
     uint8_t* out = tile->Row1(y);
-    const int sy = y % ih;
+    const int sy = int((py.from + y) % ih);
     if (sy >= mh) continue;  // white already
-    for (int x = 0; x < cw; ++x) {
-      const int sx = x % iw;
-      if (sx >= mw) continue;
-      out[x] = mask.Monochrome() ? mask.Row1(sy)[sx] : ((mask.Row32(sy)[sx] & 0xFFFFFF) == 0xFFFFFF ? 0xFF : 0);
-    }
+    ForRuns(px, iw, [&](int64_t c, int64_t s, int64_t n) {
+      for (int64_t k = 0; k < n && s + k < mw; ++k) {
+        const int sx = int(s + k);
+        out[c + k] = mask.Monochrome() ? mask.Row1(sy)[sx]
+                                       : ((mask.Row32(sy)[sx] & 0xFFFFFF) == 0xFFFFFF ? 0xFF : 0);
+      }
+    });
   }
   return tile;
 }
 
-std::unique_ptr<plat::TArgbImage> ArgbTile(const plat::TArgbImage& src, int cw, int ch) {
+std::unique_ptr<plat::TArgbImage> ArgbTile(const plat::TArgbImage& src, const TAxisPlan& px,
+                                           const TAxisPlan& py) {
   const int iw = src.Width(), ih = src.Height();
-  auto tile = std::make_unique<plat::TArgbImage>(cw, ch);
-  for (int y = 0; y < ch; ++y) {
+  auto tile = std::make_unique<plat::TArgbImage>(int(px.len), int(py.len));
+  for (int y = 0; y < py.len; ++y) {
     uint32_t* out = tile->Row(y);
-    const uint32_t* in = src.Row(y % ih);
-    for (int x = 0; x < cw; x += iw) std::memcpy(out + x, in, sizeof(uint32_t) * size_t(iw));
+    const uint32_t* in = src.Row(int((py.from + y) % ih));
+    ForRuns(px, iw, [&](int64_t c, int64_t s, int64_t n) {
+      std::memcpy(out + c, in + s, sizeof(uint32_t) * size_t(n));
+    });
   }
   return tile;
 }
@@ -183,28 +230,31 @@ void TileBackground(const TPictureSource& picture, const BackgroundPlacement (&p
   // A single picture wholly outside the area shows nothing.
   if ((!repeatX && (x >= areaWidth || x + iw <= 0)) || (!repeatY && (y >= areaHeight || y + ih <= 0))) return;
 
+  // Copies along the repeating axes, fewer when the tile would be too big.
   int64_t kx = CopiesOf(repeatX, areaWidth, x, iw), ky = CopiesOf(repeatY, areaHeight, y, ih);
-  while (kx * iw * ky * ih > kMaxTilePixels && (kx > 1 || ky > 1)) {
+  TAxisPlan px = PlanAxis(repeatX, areaWidth, x, iw, kx), py = PlanAxis(repeatY, areaHeight, y, ih, ky);
+  while (px.len * py.len > kMaxTilePixels && (kx > 1 || ky > 1)) {
     if (kx >= ky)
       kx = std::max<int64_t>(1, kx / 2);
     else
       ky = std::max<int64_t>(1, ky / 2);
+    px = PlanAxis(repeatX, areaWidth, x, iw, kx);
+    py = PlanAxis(repeatY, areaHeight, y, ih, ky);
   }
-  const int cw = int(kx * iw), ch = int(ky * ih);
 
   if (picture.Argb) {
-    tiles.TileArgb = ArgbTile(*picture.Argb, cw, ch);
+    tiles.TileArgb = ArgbTile(*picture.Argb, px, py);
   } else {
-    tiles.TileImage = BitmapTile(*picture.Bitmap, cw, ch);
-    if (picture.Mask) tiles.TileMask = MaskTile(*picture.Mask, int(iw), int(ih), cw, ch);
+    tiles.TileImage = BitmapTile(*picture.Bitmap, px, py);
+    if (picture.Mask) tiles.TileMask = MaskTile(*picture.Mask, int(iw), int(ih), px, py);
   }
   tiles.TileOpaque = !picture.Mask && repeatX && repeatY;
   tiles.AreaWidth = areaWidth;
   tiles.AreaHeight = areaHeight;
-  tiles.StartX = int(x);
-  tiles.StartY = int(y);
-  tiles.RepeatX = repeatX;
-  tiles.RepeatY = repeatY;
+  tiles.StartX = int(px.at);
+  tiles.StartY = int(py.at);
+  tiles.RepeatX = px.repeat;
+  tiles.RepeatY = py.repeat;
   tiles.PictureWidth = int(iw);
   tiles.PictureHeight = int(ih);
 }

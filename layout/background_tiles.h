@@ -7,8 +7,11 @@
 // larger than any screen (height:1000000px). They are one tile, the
 // picture repeated along each repeating axis to about kTileSpan pixels (a
 // 1-pixel-thin picture is so stretched), with the place of the first tile
-// in the box; painting lays the tile over the visible rows only. The
-// pixels painted are those of the picture tiled over the whole box.
+// in the box; painting lays the tile over the visible rows only. Nor is
+// the tile ever longer than the box along an axis: a picture that does not
+// repeat is cut to the part inside the box, and repeated copies that would
+// reach past the box become one tile of the box's length. The pixels
+// painted are those of the picture tiled over the whole box.
 #include <cstdint>
 #include <memory>
 
@@ -40,14 +43,15 @@ struct TBackgroundTiles {
   // The area tiled (the padding box's size when the tiles were made).
   int AreaWidth = 0;
   int AreaHeight = 0;
-  // Where the first tile's top-left corner lies in the area; a repeating
-  // axis then steps by the tile's size to the area's end, the other holds
-  // one picture.
+  // Where the first tile's top-left corner lies in the area; along an
+  // axis that repeats here the tile is laid again every tile's length to
+  // the area's end, along the other it is laid once (a repeating picture
+  // whose tile already spans the area is laid once).
   int StartX = 0;
   int StartY = 0;
   bool RepeatX = false;
   bool RepeatY = false;
-  // The picture's own size (the tile holds whole copies of it).
+  // The picture's own size.
   int PictureWidth = 0;
   int PictureHeight = 0;
 

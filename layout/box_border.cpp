@@ -1,11 +1,14 @@
-// The four sides of a border: mitred trapezoids filled as regions (or drawn
-// as single lines when one pixel thick), halves and thirds for the 3-D and
-// double styles, and stroked paths along the middle line for dashed and
-// dotted sides.
+// The four sides of a border: mitred trapezoids filled (or drawn as single
+// lines when one pixel thick), halves and thirds for the 3-D and double
+// styles, and stroked paths along the middle line for dashed and dotted
+// sides.
 #include "layout/box_border.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 #include "platform/numeric.h"
 #include "platform/region.h"
@@ -40,12 +43,96 @@ TCorners Corners(const TRect& r) {
 
 int Clamp64(int64_t v, int64_t lo, int64_t hi) { return static_cast<int>(std::clamp(v, lo, hi)); }
 
+// `v` limited to [lo, hi] as an int; NaN goes to lo.
+int Limit(double v, int lo, int hi) {
+  if (!(v > lo)) return lo;
+  if (v >= hi) return hi;
+  return static_cast<int>(v);
+}
+
+// The pixels of `area` whose centres (x + 0.5, y + 0.5) lie inside the
+// quadrilateral p under the alternate rule, a centre on a left or top
+// edge counting as inside and one on a right or bottom edge as outside:
+// the pixels of a polygon region, found with the same arithmetic (edges
+// stored top to bottom, crossings at row centres, spans from the rounded
+// crossings), as rectangles. Rows whose crossings all lie on vertical
+// edges repeat one another, so a side's straight middle is one rectangle
+// and only its mitred ends take a rectangle a row.
+void QuadRects(const TPoint (&p)[4], const TRect& area, std::vector<TRect>& out) {
+  out.clear();
+  struct TEdge {
+    double x0, y0, x1, y1;
+  };
+  TEdge edges[4];
+  int n = 0;
+  for (int i = 0; i < 4; ++i) {
+    const TPoint& a = p[i];
+    const TPoint& b = p[(i + 1) % 4];
+    if (a.y == b.y) continue;
+    if (a.y < b.y)
+      edges[n++] = {double(a.x), double(a.y), double(b.x), double(b.y)};
+    else
+      edges[n++] = {double(b.x), double(b.y), double(a.x), double(a.y)};
+  }
+  if (n == 0 || area.IsEmpty()) return;
+  double top = edges[0].y0, bottom = edges[0].y1;
+  for (int i = 1; i < n; ++i) {
+    top = std::min(top, edges[i].y0);
+    bottom = std::max(bottom, edges[i].y1);
+  }
+  const int from = Limit(std::ceil(top - 0.5), area.Top, area.Bottom);
+  const int to = Limit(std::ceil(bottom - 0.5), area.Top, area.Bottom);
+  // The spans of the band last added, to be lengthened when rows repeat.
+  size_t bandStart = 0;
+  for (int y = from; y < to;) {
+    const double cy = y + 0.5;
+    double xs[4];
+    int m = 0;
+    bool straight = true;
+    double next = std::numeric_limits<double>::infinity();  // where the active edges change
+    for (int i = 0; i < n; ++i) {
+      const TEdge& e = edges[i];
+      if (e.y0 > cy) {
+        next = std::min(next, e.y0);
+      } else if (e.y1 > cy) {
+        xs[m++] = e.x0 + (cy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+        straight &= e.x0 == e.x1;
+        next = std::min(next, e.y1);
+      }
+    }
+    for (int i = 1; i < m; ++i)  // at most four crossings
+      for (int j = i; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
+    // The rows up to the next change of edges have the same crossings
+    // when these are all on vertical edges.
+    const int end = straight ? Limit(std::ceil(next - 0.5), y + 1, to) : y + 1;
+    TRect spans[2];
+    int k = 0;
+    for (int i = 0; i + 1 < m; i += 2) {
+      const int a = Limit(std::ceil(xs[i] - 0.5), area.Left, area.Right);
+      const int b = Limit(std::ceil(xs[i + 1] - 0.5), area.Left, area.Right);
+      if (b > a) spans[k++] = {a, y, b, end};
+    }
+    bool repeats = k == int(out.size() - bandStart) && k > 0;
+    for (int i = 0; repeats && i < k; ++i) {
+      const TRect& prev = out[bandStart + size_t(i)];
+      repeats = prev.Left == spans[i].Left && prev.Right == spans[i].Right && prev.Bottom == y;
+    }
+    if (repeats) {
+      for (int i = 0; i < k; ++i) out[bandStart + size_t(i)].Bottom = end;
+    } else {
+      bandStart = out.size();
+      out.insert(out.end(), spans, spans + k);
+    }
+    y = end;
+  }
+}
+
 bool IsStroked(BorderKind k) { return k == BorderDashed || k == BorderDotted; }
 
 class TBorderPainter {
  public:
-  TBorderPainter(TCanvas& canvas, bool printing, const TRect& rows)
-      : canvas_(canvas), printing_(printing), rows_(rows) {}
+  TBorderPainter(TCanvas& canvas, bool printing, const TRect& area)
+      : canvas_(canvas), printing_(printing), area_(area) {}
 
   // Side `side` of the band between rectangle corners `a` (outside) and
   // `b` (inside): the quadrilateral a[i], a[i+1], b[i+1], b[i].
@@ -66,14 +153,19 @@ class TBorderPainter {
       return;
     }
     if (thickness == 0 || color == plat::NoColor) return;
-    plat::TRegion rgn = plat::TRegion::Polygon(p, 4, plat::ALTERNATE, rows_);
-    if (!rgn.Empty()) canvas_.FillRgn(rgn, Drawn(color));
+    QuadRects(p, area_, rects_);
+    if (rects_.empty()) return;
+    if (rects_.size() == 1)
+      canvas_.FillRect(rects_[0], Drawn(color));
+    else
+      canvas_.FillRgn(plat::TRegion::FromRects(rects_), Drawn(color));
   }
 
  private:
   TCanvas& canvas_;
   bool printing_;
-  TRect rows_;
+  TRect area_;
+  std::vector<TRect> rects_;  // reused from side to side
 };
 
 // Drops a path left open or unstroked when a drawing call throws.
@@ -136,8 +228,13 @@ void DrawBoxBorder(TCanvas& canvas, const TRect& outerBox, const TRect& innerBox
     r->Bottom = Clamp64(r->Bottom, lo, hi);
   }
 
-  const int width[4] = {inner.Left - outer.Left, inner.Top - outer.Top, outer.Right - inner.Right,
-                        outer.Bottom - inner.Bottom};
+  // Widths in 64 bits: a box may span more than the int range across.
+  // Columns are not folded like rows: the clip already bounds the work
+  // (fills and lines visit only its pixels, dashes only its stretch of the
+  // path), and folding would move the mitres of wide sides and the dash
+  // pattern of the top and bottom sides of boxes wider than the clip.
+  const int64_t width[4] = {int64_t{inner.Left} - outer.Left, int64_t{inner.Top} - outer.Top,
+                            int64_t{outer.Right} - inner.Right, int64_t{outer.Bottom} - inner.Bottom};
   BorderKind style[4];
   bool anyHalves = false, anyDouble = false, anyStroked = false;
   for (int i = 0; i < 4; ++i) {
@@ -158,19 +255,23 @@ void DrawBoxBorder(TCanvas& canvas, const TRect& outerBox, const TRect& innerBox
     M = Corners(mid);
   }
   if (anyDouble) {
-    int third[4];
+    int64_t third[4];
     for (int i = 0; i < 4; ++i) third[i] = width[i] / 3 + (width[i] % 3 == 2 ? 1 : 0);
-    D = Corners({outer.Left + third[0], outer.Top + third[1], outer.Right - third[2], outer.Bottom - third[3]});
-    E = Corners({inner.Left - third[0], inner.Top - third[1], inner.Right + third[2], inner.Bottom + third[3]});
+    // A third is at most its side's width, so each edge stays between the
+    // outer and the inner one.
+    D = Corners({static_cast<int>(outer.Left + third[0]), static_cast<int>(outer.Top + third[1]),
+                 static_cast<int>(outer.Right - third[2]), static_cast<int>(outer.Bottom - third[3])});
+    E = Corners({static_cast<int>(inner.Left - third[0]), static_cast<int>(inner.Top - third[1]),
+                 static_cast<int>(inner.Right + third[2]), static_cast<int>(inner.Bottom + third[3])});
   }
 
   // Pens, brushes and the pen position come back when this returns or throws.
   plat::TCanvasStateSaver saver(canvas);
   TPathGuard path(canvas);
-  // Regions are built only for the rows that can be drawn (and a pixel
-  // more, for the region's own edge rule).
-  const TRect rows{clip.Left, clip.Top - 1, clip.Right, clip.Bottom + 1};
-  TBorderPainter painter(canvas, printing, rows);
+  // Sides are filled only over the drawable columns and rows (and a row
+  // more above and below, as a region for them would be built).
+  const TRect area{clip.Left, clip.Top - 1, clip.Right, clip.Bottom + 1};
+  TBorderPainter painter(canvas, printing, area);
 
   if (gapColor != plat::NoColor && (anyDouble || anyStroked)) {
     // The gaps between dashes, dots and double lines show this colour.
@@ -223,7 +324,7 @@ void DrawBoxBorder(TCanvas& canvas, const TRect& outerBox, const TRect& innerBox
                                       ? plat::PS_GEOMETRIC | plat::PS_DOT | plat::PS_JOIN_MITER
                                       : plat::PS_GEOMETRIC | plat::PS_DASH | plat::PS_ENDCAP_SQUARE |
                                             plat::PS_JOIN_MITER;
-        canvas.Pen() = plat::ExtCreatePen(penStyle, width[i], Drawn(c));
+        canvas.Pen() = plat::ExtCreatePen(penStyle, plat::ClampToInt(width[i]), Drawn(c));
         canvas.StrokePath();
         path.pending = pathOpen = false;
         break;

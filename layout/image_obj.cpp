@@ -63,6 +63,27 @@ void TImageObj::SetFailed() {
   State = TPictureState::Failed;
 }
 
+namespace {
+
+// Draws an alpha picture flattened onto white: composed in a white scratch
+// bitmap the size of the part that can show (so that a huge picture box
+// costs what the canvas holds), then copied over the canvas.
+void DrawArgbOnWhite(plat::TCanvas& canvas, const plat::TArgbImage& image, const plat::TRect& dst,
+                     const plat::TRect& src, bool scaled) {
+  // A box too large to draw a picture in stays empty, as on screen.
+  if (int64_t{dst.Right} - dst.Left > plat::kMaxBitmapSide || int64_t{dst.Bottom} - dst.Top > plat::kMaxBitmapSide)
+    return;
+  const plat::TRect vis = plat::IntersectRect(dst, canvas.ClipBox());
+  if (vis.IsEmpty()) return;
+  plat::TBitmap scratch(vis.Width(), vis.Height());  // white
+  plat::TCanvas& sc = scratch.Canvas();
+  sc.SetWindowOrg(vis.Left, vis.Top);
+  sc.DrawArgb(image, dst, src, scaled);
+  canvas.BitBlt(vis.Left, vis.Top, vis.Width(), vis.Height(), sc, vis.Left, vis.Top, plat::SRCCOPY);
+}
+
+}  // namespace
+
 void TImageObj::DrawPicture(plat::TCanvas& canvas, int x, int y) {
   const TPictureSource pic = Picture();
   if (pic.Empty() || PictureWidth <= 0 || PictureHeight <= 0 || pic.Width() <= 0 || pic.Height() <= 0) return;
@@ -72,7 +93,14 @@ void TImageObj::DrawPicture(plat::TCanvas& canvas, int x, int y) {
   try {
     if (argb_) {
       const bool scaled = PictureWidth != iw || PictureHeight != ih;
-      canvas.DrawArgb(*argb_, {x, y, right, bottom}, {0, 0, iw, ih}, scaled);
+      const plat::TRect dst{x, y, right, bottom}, src{0, 0, iw, ih};
+      // On paper the transparent parts show white rather than whatever lies
+      // below, unless backgrounds are printed or the image lies in a
+      // positioned block.
+      if (Document && Document->IsPrinting && !Document->PrintBackground && !InPositionedBlock)
+        DrawArgbOnWhite(canvas, *argb_, dst, src, scaled);
+      else
+        canvas.DrawArgb(*argb_, dst, src, scaled);
       return;
     }
     plat::TCanvasStateSaver saver(canvas);

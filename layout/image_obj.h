@@ -78,7 +78,9 @@ class TImageObj : public TFloatingObj {
 
   // Draws the picture at PictureWidth x PictureHeight with its top-left
   // corner at (x, y) (canvas coordinates): bitmaps through their mask,
-  // alpha images with their alpha. Nothing without a picture.
+  // alpha images with their alpha. Nothing without a picture. When the
+  // document prints without backgrounds, an alpha image outside a
+  // positioned block is flattened onto white (paper shows no background).
   virtual void DrawPicture(plat::TCanvas& canvas, int x, int y);
   // Paints an image of a line of text at canvas x (its left spacing
   // already added), on a line whose baseline and text top are in document

@@ -1,6 +1,7 @@
 // Background tiles painted on small bitmaps: placement and repetition,
 // far-off positions, thin pictures, masks, alpha pictures, huge boxes in
-// bounded memory, empty pictures, visible rows and printing.
+// bounded memory, large sprites in small boxes, empty pictures, visible
+// rows and printing.
 //
 // The rule the expectations follow: the first picture's corner (sx, sy)
 // in the padding box is worked out by hand for each case; a padding-box
@@ -198,7 +199,8 @@ TEST(ThinPicture, StretchFollowsTheAreaAndTheAxis) {
     int tw, th;  // the tile, by hand
   };
   const Case cases[] = {
-      {1, 40, true, false, 30, 40, 31, 40},   // min(100, 30 + 1)
+      // min(100, 30 + 1) copies would reach past the area: one tile of 30
+      {1, 40, true, false, 30, 40, 30, 40},
       {40, 1, false, true, 40, 300, 40, 100},
       {1, 1, true, true, 300, 300, 100, 100},
       {1, 1, true, false, 300, 300, 100, 1},
@@ -391,6 +393,97 @@ TEST(HugeBox, AlphaPictureOverAHugeBox) {
   PaintBackground(cv.C(), {-50000, -500000, 50000, 500000}, {0, 0, 40, 40}, kBack, &tiles, false, false, true);
   EXPECT_EQ(cv.Compare([](int x, int y) { return x % 4 == 2 ? kBack : Pic(x % 4, (y + 2) % 3); }), "");
 }
+
+// A large sprite behind a small box: the tile holds what the box shows,
+// never the whole picture, and the box shows the picture's pixels at the
+// offset given. Bitmap, bitmap with mask, and alpha picture alike.
+constexpr int kSpriteW = 1000, kSpriteH = 3000;
+TColor SpritePixel(int x, int y) { return TColor((uint32_t(x) * 7 + uint32_t(y) * 1009) & 0xFFFFFF); }
+bool SpriteClear(int x, int y) { return (x + y) % 5 == 0; }
+
+struct SpriteCase {
+  const char* name;
+  Axis x, y;
+  int64_t sx, sy;  // the first corner, by hand
+  int tw, th;      // the tile: the columns and rows of the 16 x 16 box that show the picture
+};
+
+class Sprite : public ::testing::TestWithParam<SpriteCase> {
+ protected:
+  static void SetUpTestSuite() {
+    bitmap_ = std::make_unique<TBitmap>(kSpriteW, kSpriteH);
+    mask_ = Mask(kSpriteW, kSpriteH, SpriteClear);
+    argb_ = std::make_unique<plat::TArgbImage>(kSpriteW, kSpriteH);
+    for (int y = 0; y < kSpriteH; ++y)
+      for (int x = 0; x < kSpriteW; ++x) {
+        const TColor c = SpritePixel(x, y);
+        bitmap_->SetPixel(x, y, c);
+        if (!SpriteClear(x, y))
+          argb_->SetPixel(x, y, 255, uint8_t(plat::GetRValue(c)), uint8_t(plat::GetGValue(c)),
+                          uint8_t(plat::GetBValue(c)));
+      }
+  }
+  static void TearDownTestSuite() {
+    bitmap_.reset();
+    mask_.reset();
+    argb_.reset();
+  }
+  static std::unique_ptr<TBitmap> bitmap_, mask_;
+  static std::unique_ptr<plat::TArgbImage> argb_;
+};
+std::unique_ptr<TBitmap> Sprite::bitmap_, Sprite::mask_;
+std::unique_ptr<plat::TArgbImage> Sprite::argb_;
+
+TEST_P(Sprite, TheTileIsTheBoxNotThePicture) {
+  const SpriteCase& c = GetParam();
+  const TRect pad{2, 2, 18, 18};
+  enum Kind { Opaque, Masked, Alpha };
+  for (Kind kind : {Opaque, Masked, Alpha}) {
+    const TPictureSource src = kind == Alpha    ? TPictureSource{nullptr, nullptr, argb_.get()}
+                               : kind == Masked ? TPictureSource{bitmap_.get(), mask_.get(), nullptr}
+                                                : TPictureSource{bitmap_.get(), nullptr, nullptr};
+    TBackgroundTiles tiles;
+    TileBackground(src, Placement(c.x, c.y).p, 16, 16, tiles);
+    const int w = kind == Alpha ? tiles.TileArgb->Width() : tiles.TileImage->Width();
+    const int h = kind == Alpha ? tiles.TileArgb->Height() : tiles.TileImage->Height();
+    EXPECT_EQ(w, c.tw) << kind;
+    EXPECT_EQ(h, c.th) << kind;
+    if (kind == Masked) {
+      ASSERT_TRUE(tiles.TileMask);
+      EXPECT_EQ(tiles.TileMask->Width(), c.tw);
+      EXPECT_EQ(tiles.TileMask->Height(), c.th);
+    }
+    Canvas cv(20, 20);
+    PaintBackground(cv.C(), pad, {0, 0, 20, 20}, kBack, &tiles, false, false, true);
+    EXPECT_EQ(cv.Compare([&](int x, int y) {
+      const TColor e = Expected(x, y, pad, c.sx, c.sy, c.x.repeat, c.y.repeat, kSpriteW, kSpriteH, kBack,
+                                SpritePixel);
+      if (kind == Opaque || e == kBase || e == kBack) return e;
+      const int ix = FloorMod(int64_t{x} - pad.Left - c.sx, kSpriteW);
+      const int iy = FloorMod(int64_t{y} - pad.Top - c.sy, kSpriteH);
+      return SpriteClear(ix, iy) ? kBack : e;
+    }),
+              "")
+        << kind;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tiles, Sprite,
+    ::testing::Values(
+        // background-position: -32px -64px, no-repeat
+        SpriteCase{"Offset", {AtLength, -32, false}, {AtLength, -64, false}, -32, -64, 16, 16},
+        SpriteCase{"OffsetRepeat", {AtLength, -32, true}, {AtLength, -64, true}, -32, -64, 16, 16},
+        // 5 - 3000: the box shows the last 5 rows, then the first 11 again.
+        SpriteCase{"RepeatWrapsInTheBox", {AtLength, -995, true}, {AtLength, 5, true}, -995, -2995, 16, 16},
+        // Columns 10..15 and the picture's last 10 rows.
+        SpriteCase{"PartlyInside", {AtLength, 10, false}, {AtLength, -2990, false}, 10, -2990, 6, 10},
+        // 16 - 1000, 16 - 3000
+        SpriteCase{"RightBottom", {AtRight, 0, false}, {AtBottom, 0, false}, -984, -2984, 16, 16},
+        // 8 - 500, 8 - 1500
+        SpriteCase{"Center", {AtCenter, 0, false}, {AtCenter, 0, false}, -492, -1492, 16, 16},
+        SpriteCase{"RepeatXOnly", {AtLength, -40, true}, {AtLength, -2995, false}, -40, -2995, 16, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EmptyPicture, ZeroWidthOrHeightPaintsNothing) {
   TBitmap wide0(0, 5), high0(5, 0);

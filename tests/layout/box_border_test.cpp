@@ -1,6 +1,7 @@
 // Box borders painted on small bitmaps: the eight styles at widths 1, 2
 // and 5 with their colour rules, gap colours, dashed and dotted paths,
-// darker colours, the palette flag, and the clamp of huge boxes.
+// darker colours, the palette flag, the clamp of huge boxes, boxes wider
+// than the int range, and the filled sides against polygon regions.
 //
 // Geometry used for the expectations: a pixel belongs to a filled shape
 // when its centre (x + 0.5, y + 0.5) lies inside, a centre on a left or
@@ -8,13 +9,17 @@
 // outside. Lines omit their end point. Path points are pixel centres.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "layout/box_border.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/region.h"
 #include "styles/colors.h"
 
 namespace html {
@@ -531,6 +536,204 @@ TEST(BoxBorder, InnerOutsideOuterIsKeptInside) {
     for (int x = 13; x < 20; ++x) ASSERT_EQ(s.At(x, y), kWhite);
   }
   EXPECT_EQ(s.At(2, 7), kLeft);
+}
+
+// The filled styles against the rule they follow, worked out with a
+// polygon region per side: rows folded to 200 around the clip; halves at
+// the truncated mean of the edges, thirds of width div 3 (plus 1 for a
+// remainder of 2); each side's quadrilateral O[i], O[i+1], I[i+1], I[i]
+// filled as a polygon region (alternate rule), or, one pixel thick, drawn
+// as the screen's line from (P[a].x, P[b].y) to (P[c].x, P[d].y).
+using Corners4 = std::array<plat::TPoint, 4>;
+Corners4 CornersOf(const TRect& r) {
+  return {{{r.Left, r.Bottom}, {r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}}};
+}
+
+void ReferenceSide(plat::TCanvas& c, int side, const Corners4& a, const Corners4& b, TColor color) {
+  const plat::TPoint p[4] = {a[size_t(side)], a[size_t((side + 1) % 4)], b[size_t((side + 1) % 4)],
+                             b[size_t(side)]};
+  const bool vertical = side == SideLeft || side == SideRight;
+  const int64_t thick = vertical ? std::llabs(int64_t{p[1].x} - p[2].x) : std::llabs(int64_t{p[1].y} - p[2].y);
+  if (thick == 1) {
+    static constexpr int kLine[4][4] = {{0, 1, 0, 3}, {0, 1, 1, 1}, {2, 0, 2, 1}, {1, 3, 3, 3}};
+    const int* k = kLine[side];
+    c.Pen() = plat::TPen{};
+    c.Pen().Color = color;
+    c.MoveTo(p[k[0]].x, p[k[1]].y);
+    c.LineTo(p[k[2]].x, p[k[3]].y);
+  } else if (thick > 0) {
+    c.FillRgn(plat::TRegion::Polygon(p, 4, plat::ALTERNATE), color);
+  }
+}
+
+void ReferenceBorder(plat::TCanvas& c, TRect outer, TRect inner, uint32_t styles,
+                     const std::array<TColor, 4>& colors) {
+  const TRect clip = c.ClipBox();
+  for (TRect* r : {&outer, &inner}) {
+    r->Top = std::clamp(r->Top, clip.Top - 200, clip.Bottom + 200);
+    r->Bottom = std::clamp(r->Bottom, clip.Top - 200, clip.Bottom + 200);
+  }
+  const int w[4] = {inner.Left - outer.Left, inner.Top - outer.Top, outer.Right - inner.Right,
+                    outer.Bottom - inner.Bottom};
+  int t[4];
+  for (int i = 0; i < 4; ++i) t[i] = w[i] / 3 + (w[i] % 3 == 2 ? 1 : 0);
+  const Corners4 O = CornersOf(outer), I = CornersOf(inner);
+  const Corners4 M = CornersOf({(outer.Left + inner.Left) / 2, (outer.Top + inner.Top) / 2,
+                                (outer.Right + inner.Right) / 2, (outer.Bottom + inner.Bottom) / 2});
+  const Corners4 D = CornersOf({outer.Left + t[0], outer.Top + t[1], outer.Right - t[2], outer.Bottom - t[3]});
+  const Corners4 E = CornersOf({inner.Left - t[0], inner.Top - t[1], inner.Right + t[2], inner.Bottom + t[3]});
+  plat::TCanvasStateSaver saver(c);
+  for (int i = 0; i < 4; ++i) {
+    const TColor col = colors[size_t(i)], dark = Darker(col);
+    const bool lt = i == SideLeft || i == SideTop;
+    switch (BorderStyleOf(styles, i)) {
+      case BorderSolid: ReferenceSide(c, i, O, I, col); break;
+      case BorderInset: ReferenceSide(c, i, O, I, lt ? dark : col); break;
+      case BorderOutset: ReferenceSide(c, i, O, I, lt ? col : dark); break;
+      case BorderGroove:
+        ReferenceSide(c, i, O, M, lt ? dark : col);
+        ReferenceSide(c, i, M, I, lt ? col : dark);
+        break;
+      case BorderRidge:
+        ReferenceSide(c, i, O, M, lt ? col : dark);
+        ReferenceSide(c, i, M, I, lt ? dark : col);
+        break;
+      case BorderDouble:
+        ReferenceSide(c, i, O, D, col);
+        ReferenceSide(c, i, E, I, col);
+        break;
+      default: break;
+    }
+  }
+}
+
+struct FilledCase {
+  TRect outer, inner;
+  uint32_t styles;
+};
+
+std::vector<FilledCase> FilledCases() {
+  const BorderKind kinds[] = {BorderSolid, BorderInset, BorderOutset, BorderGroove, BorderRidge, BorderDouble};
+  std::vector<FilledCase> cases = {
+      {{2, 2, 40, 30}, {4, 4, 38, 28}, Styles(BorderSolid)},
+      // Uneven widths: mitres at other angles than 45 degrees.
+      {{3, 1, 50, 44}, {6, 8, 45, 42}, Styles(BorderSolid)},
+      {{3, 1, 50, 44}, {6, 8, 45, 42}, Styles(BorderGroove)},
+      {{3, 1, 50, 44}, {6, 8, 45, 42}, Styles(BorderDouble)},
+      {{1, 2, 58, 47}, {10, 6, 57, 34}, PackBorderStyles(BorderSolid, BorderRidge, BorderSolid, BorderDouble)},
+      // The inner rectangle shrunk to a point: the sides are triangles.
+      {{5, 5, 25, 20}, {12, 12, 12, 12}, Styles(BorderSolid)},
+      {{5, 5, 25, 20}, {12, 12, 12, 12}, Styles(BorderRidge)},
+      // A side of no width, and a box partly off the canvas.
+      {{4, 4, 30, 30}, {4, 9, 24, 30}, Styles(BorderOutset)},
+      {{-10, -7, 30, 70}, {-4, -1, 27, 66}, Styles(BorderInset)},
+      // Taller than the fold: its rows are folded, the same in both.
+      {{3, -1000, 50, 3000}, {8, -990, 44, 2990}, Styles(BorderSolid)},
+      {{3, -1000, 50, 3000}, {20, -990, 44, 2990}, Styles(BorderGroove)},
+  };
+  // And boxes of every size, width and style from a fixed sequence.
+  uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % uint32_t(n));
+  };
+  for (int k = 0; k < 300; ++k) {
+    const int l = next(60) - 20, t = next(60) - 20, w = 1 + next(60), h = 1 + next(60);
+    const TRect outer{l, t, l + w, t + h};
+    const TRect inner{l + next(14), t + next(14), l + w - next(14), t + h - next(14)};
+    if (inner.Left > inner.Right || inner.Top > inner.Bottom || inner.Right > outer.Right ||
+        inner.Bottom > outer.Bottom)
+      continue;
+    cases.push_back({outer, inner, PackBorderStyles(kinds[next(6)], kinds[next(6)], kinds[next(6)], kinds[next(6)])});
+  }
+  return cases;
+}
+
+TEST(FilledSides, SamePixelsAsPolygonRegions) {
+  const std::array<TColor, 4> colors = {kLeft, kTop, kRight, kBottom};
+  int compared = 0;
+  for (const FilledCase& c : FilledCases()) {
+    // Plain, scrolled (window origin) and clipped to a region.
+    for (int view = 0; view < 3; ++view) {
+      Surface drawn(60, 50), expected(60, 50);
+      for (Surface* s : {&drawn, &expected}) {
+        if (view == 1) s->Canvas().SetWindowOrg(-7, 11);
+        if (view == 2) {
+          s->Canvas().IntersectClipRect(3, 5, 50, 40);
+          s->Canvas().ExcludeClipRect(10, 10, 20, 20);
+        }
+      }
+      DrawBoxBorder(drawn.Canvas(), c.outer, c.inner, false, plat::NoColor, c.styles, colors);
+      ReferenceBorder(expected.Canvas(), c.outer, c.inner, c.styles, colors);
+      EXPECT_EQ(drawn.Compare([&](int x, int y) { return expected.At(x, y); }), "")
+          << "outer " << c.outer.Left << "," << c.outer.Top << "," << c.outer.Right << "," << c.outer.Bottom
+          << " inner " << c.inner.Left << "," << c.inner.Top << "," << c.inner.Right << "," << c.inner.Bottom
+          << " styles " << std::hex << c.styles << std::dec << " view " << view;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 300);
+}
+
+// Boxes wider than the int range: widths are taken in 64 bits (the left
+// side below is 3999999990 pixels wide). The canvas shows columns -10..9.
+TEST(BorderClamp, BoxesWiderThanTheIntRange) {
+  const TRect outer{-2000000000, 0, 2000000000, 50}, inner{1999999990, 5, 1999999995, 45};
+  struct Case {
+    BorderKind kind;
+    TColor left8, right8;  // the left side's pixels at columns -8 and 8, by hand
+  };
+  // Groove: the middle is at (-2000000000 + 1999999990) / 2 = -5, the outer
+  // half darker on the left. Double: thirds of 1333333330 leave the middle
+  // (-666666670 .. 666666660) to the gap colour.
+  const Case cases[] = {
+      {BorderSolid, kLeft, kLeft},
+      {BorderInset, Darker(kLeft), Darker(kLeft)},
+      {BorderGroove, Darker(kLeft), kLeft},
+      {BorderRidge, kLeft, Darker(kLeft)},
+      {BorderDouble, kGap, kGap},
+  };
+  for (const Case& c : cases) {
+    Surface s(20, 60);
+    s.Canvas().SetWindowOrg(-10, 0);
+    DrawBoxBorder(s.Canvas(), outer, inner, false, kGap, Styles(c.kind), kSideColors);
+    for (int y = 10; y < 40; ++y) {
+      EXPECT_EQ(s.At(2, y), c.left8) << c.kind << " row " << y;
+      EXPECT_EQ(s.At(18, y), c.right8) << c.kind << " row " << y;
+    }
+    EXPECT_EQ(s.At(10, 55), kWhite) << c.kind;  // below the box
+  }
+  // Dashed and dotted sides of such widths (their pens reach out as wide
+  // as they are), and the int range's very ends: drawn without overflow.
+  for (BorderKind k : {BorderDashed, BorderDotted}) {
+    Surface s(20, 60);
+    s.Canvas().SetWindowOrg(-10, 0);
+    DrawBoxBorder(s.Canvas(), outer, inner, false, kGap, Styles(k), kSideColors);
+  }
+  for (BorderKind k : {BorderSolid, BorderDouble, BorderGroove, BorderDashed}) {
+    Surface s(20, 60);
+    DrawBoxBorder(s.Canvas(), {INT32_MIN, -5, INT32_MAX, 50}, {INT32_MAX - 3, 0, INT32_MAX - 1, 48}, false, kGap,
+                  Styles(k), kSideColors);
+    DrawBoxBorder(s.Canvas(), {INT32_MIN, -5, INT32_MAX, 50}, {INT32_MIN + 1, 0, INT32_MIN + 2, 48}, false, kGap,
+                  Styles(k), kSideColors);
+  }
+}
+
+// Columns are not folded: a box reaching far left of the clip paints the
+// clip's columns as a canvas showing the whole box does (the mitre of its
+// 3030-pixel left side crosses the clip; the dashes of the top side and
+// the dots of the bottom one keep their places).
+TEST(BorderClamp, ColumnsFarOutsideTheClipDrawAsOnAWideCanvas) {
+  const TRect outer{-3000, 5, 90, 45}, inner{30, 11, 84, 39};
+  for (uint32_t styles : {Styles(BorderSolid), Styles(BorderGroove), Styles(BorderDouble),
+                          PackBorderStyles(BorderSolid, BorderDashed, BorderSolid, BorderDotted),
+                          Styles(BorderDashed)}) {
+    Surface narrow(100, 50), wide(3200, 50);
+    wide.Canvas().SetWindowOrg(-3100, 0);
+    DrawBoxBorder(narrow.Canvas(), outer, inner, false, kGap, styles, kSideColors);
+    DrawBoxBorder(wide.Canvas(), outer, inner, false, kGap, styles, kSideColors);
+    EXPECT_EQ(narrow.Compare([&](int x, int y) { return wide.At(x + 3100, y); }), "") << std::hex << styles;
+  }
 }
 
 }  // namespace

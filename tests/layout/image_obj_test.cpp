@@ -143,6 +143,67 @@ TEST_F(ImageObjTest, DrawPictureWithAlpha) {
   EXPECT_EQ(Compare(PictureAt(2, 5, 4, 3, [](int x, int y) { return x % 2 ? kBase : Pic(x, y); })), "");
 }
 
+// Printing: an alpha picture is flattened onto white unless the document
+// prints backgrounds or the image is in a positioned block; on screen it
+// keeps its alpha. The picture's even columns are opaque, odd ones clear,
+// and (2, 0) is red at alpha 128.
+TEST_F(ImageObjTest, PrintingFlattensAnAlphaPictureOntoWhite) {
+  struct Case {
+    const char* name;
+    bool printing, printBackground, positioned;
+    bool onWhite;  // by the rule
+  };
+  const Case cases[] = {
+      {"Screen", false, false, false, false},
+      {"Printing", true, false, false, true},
+      {"PrintingBackgrounds", true, true, false, false},
+      {"PrintingPositioned", true, false, true, false},
+      {"ScreenPositioned", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    auto argb = std::make_unique<plat::TArgbImage>(4, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; x += 2) argb->SetPixel(x, y, 255, uint8_t(1 + 6 * x), uint8_t(1 + 6 * y), 0x80);
+    argb->SetPixel(2, 0, 128, 255, 0, 0);
+    root.IsPrinting = c.printing;
+    root.PrintBackground = c.printBackground;
+    TImageObj obj(&root, "");
+    obj.InPositionedBlock = c.positioned;
+    obj.SetPicture(std::move(argb));
+    obj.DrawPicture(Canvas(), 2, 5);
+    const TColor under = c.onWhite ? plat::clWhite : kBase;
+    EXPECT_EQ(Compare([&](int x, int y) {
+      if (x == 4 && y == 5) return At(x, y);  // the half-transparent pixel, below
+      return PictureAt(2, 5, 4, 3, [&](int px, int py) { return px % 2 ? under : Pic(px, py); })(x, y);
+    }),
+              "")
+        << c.name;
+    // Red at alpha 128 over white: red 255, green and blue 127; over the
+    // yellow base (250, 250, 10): red 128 + 250 * 127 / 255 = 252, green
+    // 125, blue 5 (a unit of rounding either way).
+    const uint32_t p = uint32_t(At(4, 5));
+    EXPECT_NEAR(plat::GetRValue(p), c.onWhite ? 255 : 252, 1) << c.name;
+    EXPECT_NEAR(plat::GetGValue(p), c.onWhite ? 127 : 125, 1) << c.name;
+    EXPECT_NEAR(plat::GetBValue(p), c.onWhite ? 127 : 5, 1) << c.name;
+  }
+}
+
+TEST_F(ImageObjTest, PrintingOnWhiteStaysInTheClipAndCostsOnlyWhatShows) {
+  // A clear picture stretched to a million pixels square: only the canvas's
+  // clip turns white, the rest of the canvas is left alone.
+  root.IsPrinting = true;
+  TImageObj obj(&root, "");
+  obj.SetPicture(std::make_unique<plat::TArgbImage>(4, 3));  // fully transparent
+  obj.PictureWidth = 1000000;
+  obj.PictureHeight = 1000000;
+  plat::TClipRegionSaver clip(Canvas());
+  Canvas().IntersectClipRect(5, 10, 20, 30);
+  obj.DrawPicture(Canvas(), 2, 5);
+  EXPECT_EQ(Compare([](int x, int y) { return x >= 5 && x < 20 && y >= 10 && y < 30 ? plat::clWhite : kBase; }),
+            "");
+}
+
 TEST_F(ImageObjTest, NothingToDraw) {
   TImageObj obj(&root, "");
   obj.DrawPicture(Canvas(), 2, 5);  // no picture yet
