@@ -20,27 +20,41 @@ using plat::ClampToInt;
 
 namespace {
 
+// Puts the canvas justification back as it was when the scope ends,
+// whichever way it ends.
+class TJustifyRestore {
+ public:
+  explicit TJustifyRestore(plat::TCanvas& canvas)
+      : canvas_(canvas),
+        extra_(canvas.State().BreakExtra),
+        count_(canvas.State().BreakCount),
+        before_(canvas.State().BreakBefore) {}
+  ~TJustifyRestore() { canvas_.SetTextJustification(extra_, count_, before_); }
+  TJustifyRestore(const TJustifyRestore&) = delete;
+  TJustifyRestore& operator=(const TJustifyRestore&) = delete;
+
+  int Extra() const { return extra_; }
+  int Count() const { return count_; }
+  int Before() const { return before_; }
+
+ private:
+  plat::TCanvas& canvas_;
+  int extra_, count_, before_;
+};
+
 // Sets a line's justification on the canvas for measuring from the line's
 // start, and puts back what was set before when the scope ends.
 class TLineJustifyScope {
  public:
-  TLineJustifyScope(plat::TCanvas& canvas, bool justified, const LineRec& line)
-      : canvas_(canvas),
-        extra_(canvas.State().BreakExtra),
-        count_(canvas.State().BreakCount),
-        before_(canvas.State().BreakBefore) {
+  TLineJustifyScope(plat::TCanvas& canvas, bool justified, const LineRec& line) : restore_(canvas) {
     if (justified)
       canvas.SetTextJustification(line.JustifyExtra, line.JustifyGaps);
     else
       canvas.SetTextJustification(0, 0);
   }
-  ~TLineJustifyScope() { canvas_.SetTextJustification(extra_, count_, before_); }
-  TLineJustifyScope(const TLineJustifyScope&) = delete;
-  TLineJustifyScope& operator=(const TLineJustifyScope&) = delete;
 
  private:
-  plat::TCanvas& canvas_;
-  int extra_, count_, before_;
+  TJustifyRestore restore_;
 };
 
 // The image (panels are passed over) whose picture area, border excluded,
@@ -63,8 +77,7 @@ TImageObj* ImageAtPoint(const TImageObjList& images, int x, int y, int& relX, in
 }  // namespace
 
 int64_t TSection::LineAdvance(plat::TCanvas& canvas, const LineRec& line, int count) {
-  const plat::TCanvasState& st = canvas.State();
-  const int extra = st.BreakExtra, gaps = st.BreakCount, before = st.BreakBefore;
+  TJustifyRestore restore(canvas);  // the pieces set their own
   const char16_t* t = SectionText.data();
   const int first = std::clamp(line.FirstChar, 0, Length());
   const int end = static_cast<int>(
@@ -87,7 +100,6 @@ int64_t TSection::LineAdvance(plat::TCanvas& canvas, const LineRec& line, int co
     gapsBefore += GapsBetween(i, pieceEnd);
     i = pieceEnd;
   }
-  canvas.SetTextJustification(extra, gaps, before);
   return sum;
 }
 
@@ -95,8 +107,8 @@ int TSection::CountBefore(plat::TCanvas& canvas, int pixelX, int count, int line
   const int n = Length();
   lineStart = std::clamp(lineStart, 0, n);
   count = std::clamp(count, 0, n - lineStart);
-  const plat::TCanvasState& st = canvas.State();
-  const int extra = st.BreakExtra, gaps = st.BreakCount, before = st.BreakBefore;
+  TJustifyRestore restore(canvas);  // the pieces set their own
+  const int extra = restore.Extra(), gaps = restore.Count(), before = restore.Before();
   const int cycle = Document ? Document->LayoutCycle : 0;
   CountBeforeCache& cache = countCache_;
   if (cache.Valid && cache.PixelX == pixelX && cache.LineStart == lineStart && cache.Count == count &&
@@ -131,7 +143,6 @@ int TSection::CountBefore(plat::TCanvas& canvas, int pixelX, int count, int line
     gapsBefore += GapsBetween(i, pieceEnd);
     i = pieceEnd;
   }
-  canvas.SetTextJustification(extra, gaps, before);
   cache = {true, pixelX, lineStart, count, cycle, extra, gaps, before, answer};
   return answer;
 }

@@ -3,6 +3,9 @@
 // form controls at their places, the boxes of inline elements, the frame
 // of a focused link and the dummy caret.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "layout/block.h"
 #include "layout/box_border.h"
@@ -12,7 +15,6 @@
 #include "layout/text_section.h"
 #include "platform/controls.h"
 #include "platform/numeric.h"
-#include "styles/lengths.h"
 #include "support/text_helpers.h"
 
 namespace html {
@@ -32,6 +34,160 @@ constexpr int64_t kCoordLimit = int64_t{1} << 29;
 int Coord(int64_t v) { return static_cast<int>(std::clamp(v, -kCoordLimit, kCoordLimit)); }
 
 int NonNegative(int32_t v) { return std::max(v, 0); }
+
+// One piece of a line as the recording walk meets it: its characters
+// [From, To), the x where it begins (XBefore) and where it is painted
+// (Left, an object's left spacing added), and its vertical extent in
+// document y when it has one.
+struct TBoxPiece {
+  int From = 0, To = 0;
+  int64_t XBefore = 0, Left = 0;
+  bool HasExtent = false;
+  int64_t Top = 0, Bottom = 0;
+  bool IsObject = false;
+  int64_t ObjectWidth = 0;
+};
+
+// Records the rectangles of a line's inline boxes. The walk cuts its text
+// pieces at every box edge (NextEdge) and notes each piece once; at the
+// end each box takes its edges from the pieces at its first and end
+// positions and its extent from the run of pieces inside it (a range
+// query), so the cost grows with pieces plus boxes, never with their
+// product, whichever way the boxes nest. The two halves of a surrogate
+// pair are one piece: an edge that falls between them (an element that
+// starts or ends at a supplementary character maps to its second half)
+// stands before the pair.
+class TBoxRecorder {
+ public:
+  explicit TBoxRecorder(std::vector<BorderRec>& boxes) : boxes_(boxes), dropped_(boxes.size(), false) {
+    starts_.reserve(boxes.size());
+    ends_.reserve(boxes.size());
+    byStart_.reserve(boxes.size());
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      starts_.push_back(boxes[k].StartPos);
+      ends_.push_back(boxes[k].EndPos);
+      byStart_.push_back(k);
+    }
+    std::sort(starts_.begin(), starts_.end());
+    std::sort(ends_.begin(), ends_.end());
+    std::stable_sort(byStart_.begin(), byStart_.end(),
+                     [&](size_t a, size_t b) { return boxes[a].StartPos < boxes[b].StartPos; });
+  }
+
+  // `pieceEnd` cut at the first box edge after `i` (`i` grows from call to call).
+  int NextEdge(int i, int pieceEnd) {
+    while (nextStart_ < starts_.size() && starts_[nextStart_] <= i) ++nextStart_;
+    while (nextEnd_ < ends_.size() && ends_[nextEnd_] <= i) ++nextEnd_;
+    if (nextStart_ < starts_.size()) pieceEnd = std::min(pieceEnd, starts_[nextStart_]);
+    if (nextEnd_ < ends_.size()) pieceEnd = std::min(pieceEnd, ends_[nextEnd_]);
+    return pieceEnd;
+  }
+
+  // A box of the float at `i` alone has nothing to frame on the line.
+  void DropFloatBoxes(int i) {
+    while (nextDrop_ < byStart_.size() && boxes_[byStart_[nextDrop_]].StartPos < i) ++nextDrop_;
+    for (size_t k = nextDrop_; k < byStart_.size() && boxes_[byStart_[k]].StartPos == i; ++k)
+      if (boxes_[byStart_[k]].EndPos == i + 1) dropped_[byStart_[k]] = true;
+  }
+
+  void Piece(const TBoxPiece& p) { pieces_.push_back(p); }
+
+  // Sets each box's rectangle. A box takes its left edge (and, for an
+  // object alone in it, its right edge) from the piece holding its first
+  // position; its right edge from the piece that starts at (or holds) its
+  // end, else the line's final x; its top and bottom from the piece at its
+  // start and the pieces after it that end within it, else the text's.
+  // Dropped boxes leave the line.
+  void Finish(int64_t finalX, int64_t textTop, int64_t textBottom) {
+    const size_t n = pieces_.size();
+    std::vector<int> from(n), to(n);
+    std::vector<int32_t> extents(n + 1, 0);  // pieces with an extent before each piece
+    // A tree of the pieces' tops (minimum) and bottoms (maximum); leaves from n.
+    std::vector<int64_t> top(2 * n, INT64_MAX), bottom(2 * n, INT64_MIN);
+    for (size_t k = 0; k < n; ++k) {
+      const TBoxPiece& p = pieces_[k];
+      from[k] = p.From;
+      to[k] = p.To;
+      extents[k + 1] = extents[k] + (p.HasExtent ? 1 : 0);
+      if (p.HasExtent) {
+        top[n + k] = p.Top;
+        bottom[n + k] = p.Bottom;
+      }
+    }
+    for (size_t k = n; k-- > 1;) {
+      top[k] = std::min(top[2 * k], top[2 * k + 1]);
+      bottom[k] = std::max(bottom[2 * k], bottom[2 * k + 1]);
+    }
+
+    for (size_t k = 0; k < boxes_.size(); ++k) {
+      if (dropped_[k]) continue;
+      BorderRec& b = boxes_[k];
+      bool hasRight = false, hasExtent = false;
+      int64_t boxTop = INT64_MAX, boxBottom = INT64_MIN;
+      // The pieces that start after the box's first position.
+      const size_t inside = static_cast<size_t>(std::upper_bound(from.begin(), from.end(), b.StartPos) - from.begin());
+      if (inside > 0 && b.StartPos < to[inside - 1]) {
+        const TBoxPiece& p = pieces_[inside - 1];
+        b.Box.Left = Coord(p.Left);
+        if (p.HasExtent) {
+          boxTop = p.Top;
+          boxBottom = p.Bottom;
+          hasExtent = true;
+        }
+        if (p.IsObject && p.From == b.StartPos && b.EndPos == b.StartPos + 1) {
+          b.Box.Right = Coord(p.Left + p.ObjectWidth);
+          hasRight = true;
+        }
+      }
+      // ...and end within it.
+      const size_t past = static_cast<size_t>(std::upper_bound(to.begin(), to.end(), b.EndPos) - to.begin());
+      if (inside < past && extents[past] > extents[inside]) {
+        for (size_t l = inside + n, r = past + n; l < r; l >>= 1, r >>= 1) {
+          if (l & 1) {
+            boxTop = std::min(boxTop, top[l]);
+            boxBottom = std::max(boxBottom, bottom[l++]);
+          }
+          if (r & 1) {
+            boxTop = std::min(boxTop, top[--r]);
+            boxBottom = std::max(boxBottom, bottom[r]);
+          }
+        }
+        hasExtent = true;
+      }
+      if (!hasRight && b.StartPos < b.EndPos) {
+        // The piece that starts at the box's end, or the one its end
+        // falls into.
+        const size_t at = static_cast<size_t>(std::lower_bound(from.begin(), from.end(), b.EndPos) - from.begin());
+        const size_t edge = at < n && from[at] == b.EndPos ? at : at > 0 && b.EndPos < to[at - 1] ? at - 1 : n;
+        if (edge < n) {
+          b.Box.Right = Coord(pieces_[edge].XBefore);
+          hasRight = true;
+        }
+      }
+      if (!hasRight) b.Box.Right = Coord(finalX);
+      if (hasExtent) {
+        b.Box.Top = Coord(boxTop);
+        b.Box.Bottom = Coord(boxBottom);
+      } else {
+        b.Box.Top = ClampToInt(textTop);
+        b.Box.Bottom = ClampToInt(textBottom);
+      }
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < boxes_.size(); ++k)
+      if (!dropped_[k]) boxes_[kept++] = boxes_[k];
+    boxes_.resize(kept);
+  }
+
+ private:
+  std::vector<BorderRec>& boxes_;
+  std::vector<int32_t> starts_, ends_;  // every box's first and end positions, sorted
+  size_t nextStart_ = 0, nextEnd_ = 0;
+  std::vector<size_t> byStart_;  // the boxes in order of their first positions
+  size_t nextDrop_ = 0;
+  std::vector<bool> dropped_;
+  std::vector<TBoxPiece> pieces_;
+};
 
 }  // namespace
 
@@ -90,34 +246,57 @@ int TSection::PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, I
   plat::TCanvasStateSaver saved(canvas);
   canvas.SetTextAlign(plat::TA_BASELINE);
   const bool printing = Document && Document->IsPrinting;
+  if (!printing) {
+    // On screen: the lines from the first that reaches the clip's top (less
+    // the margin) up to the first whose top is the margin below its bottom.
+    if (lineTops_.Size() != Lines.size() || !Lines.back().TopsIndexed) IndexLineTops();
+    const int64_t top = ContentTop;
+    const size_t stop = lineTops_.NextAbove(0, int64_t{clipRect.Bottom} + scroll + kClipMargin - 1 - top);
+    const int64_t reach = int64_t{clipRect.Top} + scroll - kClipMargin - 1 - top;
+    for (size_t k = lineReaches_.NextAbove(0, reach); k < stop; k = lineReaches_.NextAbove(k + 1, reach)) {
+      PaintLine(canvas, Lines[k], top + lineTops_.Value(k), x, indents, k + 1 == Lines.size());
+      if (Document) Document->NothingPrintedYet = false;
+    }
+    return answer;
+  }
+  // On pages every line meets the page rules in turn.
   int64_t y = ContentTop;
   for (size_t k = 0; k < Lines.size(); ++k) {
     LineRec& line = Lines[k];
+    const int64_t bottom = y + line.FullHeight;
     bool paint;
-    if (printing) {
-      const int64_t bottom = y + line.FullHeight;
-      if (bottom > Document->PageLimitY) {
-        paint = line.FullHeight >= clipRect.Height() || Document->PageBreakPending ||
-                (OwnerBlock && OwnerBlock->IsAbsolutelyPositioned());
-        if (!paint) {
-          // The line begins the next page, and so do the lines after it.
-          if (y < Document->PageLimitY) Document->PageLimitY = ClampToInt(y);
-          break;
-        }
-      } else {
-        paint = int64_t{clipRect.Top} + scroll < bottom - 1;
+    if (bottom > Document->PageLimitY) {
+      paint = line.FullHeight >= clipRect.Height() || Document->PageBreakPending ||
+              (OwnerBlock && OwnerBlock->IsAbsolutelyPositioned());
+      if (!paint) {
+        // The line begins the next page, and so do the lines after it.
+        if (y < Document->PageLimitY) Document->PageLimitY = ClampToInt(y);
+        break;
       }
     } else {
-      if (y - scroll - kClipMargin >= clipRect.Bottom) break;  // this line and the rest are below
-      paint = y + line.FullHeight - scroll + kClipMargin >= clipRect.Top;
+      paint = int64_t{clipRect.Top} + scroll < bottom - 1;
     }
     if (paint) {
       PaintLine(canvas, line, y, x, indents, k + 1 == Lines.size());
-      if (Document) Document->NothingPrintedYet = false;
+      Document->NothingPrintedYet = false;
     }
     y += line.TextHeight();
   }
   return answer;
+}
+
+void TSection::IndexLineTops() {
+  std::vector<int64_t> tops(Lines.size()), reaches(Lines.size());
+  int64_t y = 0;
+  for (size_t k = 0; k < Lines.size(); ++k) {
+    LineRec& line = Lines[k];
+    tops[k] = y;
+    reaches[k] = y + line.FullHeight;
+    y += line.TextHeight();
+    line.TopsIndexed = true;
+  }
+  lineTops_.Assign(tops);
+  lineReaches_.Assign(reaches);
 }
 
 void TSection::PaintLine(plat::TCanvas& canvas, LineRec& line, int64_t top, int cellX, IndentManager* indents,
@@ -145,12 +324,8 @@ void TSection::BuildInlineBoxes(LineRec& line) {
   if (!Document || line.CharCount <= 0) return;
   TInlineList& list = Document->InlineList;
   const int64_t lineStart = int64_t{StartIndex} + line.FirstChar, lineEnd = lineStart + line.CharCount;
-  for (size_t k = 0; k < list.Count(); ++k) {
+  list.ForEachMeeting(lineStart, lineEnd, [&](size_t k) {
     const int64_t s = list.StartOf(k), e = list.EndOf(k);
-    // Records come in document order; a start is moved back by at most one
-    // (an empty element), so a start beyond the line's end ends the search.
-    if (s > lineEnd) break;
-    if (s >= lineEnd || e <= lineStart) continue;
     BorderRec b;
     b.OpensBefore = s < lineStart;
     b.ContinuesAfter = e > lineEnd;
@@ -159,7 +334,7 @@ void TSection::BuildInlineBoxes(LineRec& line) {
     b.BoxData = list[k]->Box;
     b.BackColor = b.BoxData[piBackgroundColor];
     line.InlineBoxes.push_back(b);
-  }
+  });
 }
 
 void TSection::PaintInlineBoxes(plat::TCanvas& canvas, const LineRec& line, int64_t lineX, int64_t scroll) {
@@ -209,48 +384,9 @@ void TSection::WalkLine(LineWalk& w) {
     line.PaintedX = Coord(w.x);
   }
 
-  // Box bookkeeping of the recording walk.
-  std::vector<BorderRec>& boxes = line.InlineBoxes;
-  struct BoxState {
-    bool right = false, extent = false;
-  };
-  std::vector<BoxState> state(record ? boxes.size() : 0);
-  // A piece [from, to) starting at canvas x w.x and painted from `left`
-  // (an object's left spacing added), with its vertical extent (document
-  // y) when it has one. Any piece that starts where a box ends closes the
-  // box there, so a box never reaches over an image or control after it.
-  auto recordPiece = [&](int from, int to, int64_t left, bool hasExtent, int64_t top, int64_t bottom,
-                         bool isObject, int objWidth) {
-    for (size_t k = 0; k < boxes.size(); ++k) {
-      BorderRec& b = boxes[k];
-      BoxState& s = state[k];
-      if (!s.right && b.EndPos == from && b.StartPos < from) {
-        b.Box.Right = Coord(w.x);
-        s.right = true;
-      }
-      if (b.StartPos == from) {
-        b.Box.Left = Coord(left);
-        if (hasExtent) {
-          b.Box.Top = Coord(top);
-          b.Box.Bottom = Coord(bottom);
-          s.extent = true;
-        }
-        if (isObject && b.EndPos == from + 1) {
-          b.Box.Right = Coord(left + objWidth);
-          s.right = true;
-        }
-      } else if (from > b.StartPos && to <= b.EndPos && hasExtent) {
-        if (!s.extent) {
-          b.Box.Top = Coord(top);
-          b.Box.Bottom = Coord(bottom);
-          s.extent = true;
-        } else {
-          b.Box.Top = std::min(b.Box.Top, Coord(top));
-          b.Box.Bottom = std::max(b.Box.Bottom, Coord(bottom));
-        }
-      }
-    }
-  };
+  // The recording walk notes its pieces for the boxes.
+  std::optional<TBoxRecorder> boxes;
+  if (record) boxes.emplace(line.InlineBoxes);
 
   // The dummy caret: with no selection, before the piece at the caret.
   int64_t caret = -1;
@@ -284,13 +420,8 @@ void TSection::WalkLine(LineWalk& w) {
         const int64_t top = onlyFloats ? w.lineTop : y;
         const int64_t fx = int64_t{w.cellX} + obj->FloatX;
         if (record) {
-          // A box of this float alone has nothing to frame on the line.
-          for (size_t k = boxes.size(); k-- > 0;)
-            if (boxes[k].StartPos == i && boxes[k].EndPos == i + 1) {
-              boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(k));
-              state.erase(state.begin() + static_cast<std::ptrdiff_t>(k));
-            }
-          recordPiece(i, i + 1, w.x, false, 0, 0, false, 0);
+          boxes->DropFloatBoxes(i);
+          boxes->Piece({i, i + 1, w.x, w.x, false, 0, 0, false, 0});
         } else if (img) {
           if (Document) Document->DrawList.push_back({img, &canvas, Coord(fx), ClampToInt(top), ClampToInt(baseline), run});
         } else {
@@ -331,7 +462,7 @@ void TSection::WalkLine(LineWalk& w) {
         }
         bottom = top + h;
         if (record) {
-          recordPiece(i, i + 1, left, hasExtent, top, bottom, true, obj->OuterWidth);
+          boxes->Piece({i, i + 1, w.x, left, hasExtent, top, bottom, true, obj->OuterWidth});
         } else if (img) {
           canvas.SetTextJustification(0, 0);
           img->InPositionedBlock = OwnerBlock && OwnerBlock->Positioning != PlaceStatic;
@@ -367,7 +498,7 @@ void TSection::WalkLine(LineWalk& w) {
       if (kind == TControlKind::CheckBox) top += 1;
       const int64_t left = w.x + ctl->HSpaceLeft;
       if (record) {
-        recordPiece(i, i + 1, left, true, top, top + h, true, ctl->Width());
+        boxes->Piece({i, i + 1, w.x, left, true, top, top + h, true, ctl->Width()});
       } else {
         ctl->Painted = true;
         const int cx = Coord(left), cy = Coord(top - w.scroll);
@@ -385,7 +516,7 @@ void TSection::WalkLine(LineWalk& w) {
             control->Show();
           }
           if (ctl->Focused && (kind == TControlKind::RadioButton || kind == TControlKind::CheckBox)) {
-            const bool wide = PixelsPerInch() > 100;
+            const bool wide = plat::Screen().PixelsPerInch > 100;
             plat::TRect r;
             if (kind == TControlKind::CheckBox)
               r = {cx - 3, cy - 3, cx + 16, cy + 16};
@@ -413,11 +544,10 @@ void TSection::WalkLine(LineWalk& w) {
       int count = 0;
       selected = InSelection(i, count);
       pieceEnd = static_cast<int>(std::min<int64_t>(pieceEnd, int64_t{i} + std::max(count, 1)));
-    } else {
-      for (const BorderRec& b : boxes) {
-        if (b.StartPos > i && b.StartPos < pieceEnd) pieceEnd = b.StartPos;
-        if (b.EndPos > i && b.EndPos < pieceEnd) pieceEnd = b.EndPos;
-      }
+    } else if (const int edge = boxes->NextEdge(i, pieceEnd); edge < pieceEnd) {
+      pieceEnd = edge;
+      // An edge between the halves of a pair cuts before the pair.
+      if (pieceEnd - 1 > i && IsLowSurrogate(t[pieceEnd]) && IsHighSurrogate(t[pieceEnd - 1])) --pieceEnd;
     }
     if (pieceEnd < end && IsLowSurrogate(t[pieceEnd]) && IsHighSurrogate(t[pieceEnd - 1])) ++pieceEnd;
     const bool lastPiece = pieceEnd == end;
@@ -431,7 +561,7 @@ void TSection::WalkLine(LineWalk& w) {
     const int64_t left = w.x, right = w.x + textWidth + hyphenWidth;
     if (record) {
       const int64_t bottom = y - line.LineDescent + run->Descent;
-      recordPiece(i, pieceEnd, left, true, bottom - run->FontHeight + 1, bottom, false, 0);
+      boxes->Piece({i, pieceEnd, w.x, left, true, bottom - run->FontHeight + 1, bottom, false, 0});
     } else {
       const TMyFont& font = *run->RunFont;
       plat::TColor color = font.Color;
@@ -486,14 +616,7 @@ void TSection::WalkLine(LineWalk& w) {
   if (caret >= 0 && w.lastLine && caret >= Length() && Document && Document->SelStart >= Document->IndexCount &&
       Length() > 0)
     drawCaret(Length() - 1);
-  if (record)
-    for (size_t k = 0; k < boxes.size(); ++k) {
-      if (!state[k].right) boxes[k].Box.Right = Coord(w.x);
-      if (!state[k].extent) {
-        boxes[k].Box.Top = ClampToInt(textTop);
-        boxes[k].Box.Bottom = ClampToInt(y);
-      }
-    }
+  if (record) boxes->Finish(w.x, textTop, y);
 }
 
 }  // namespace html

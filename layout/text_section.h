@@ -13,6 +13,7 @@
 #include "layout/floating_obj.h"
 #include "layout/font_obj.h"
 #include "layout/form_control_obj.h"
+#include "layout/max_search_tree.h"
 #include "layout/section_base.h"
 #include "platform/codepage.h"
 #include "styles/style_types.h"
@@ -86,6 +87,9 @@ struct LineRec {
   bool NeedsInlineBoxes = false;
   int32_t FirstPaintX = 0;
   bool EndsWithSoftHyphen = false;
+  // Set when the painter has indexed the lines' tops; a new layout makes
+  // new lines without it.
+  bool TopsIndexed = false;
 
   int64_t TextHeight() const { return int64_t{GapAbove} + LineFontHeight + GapBelow; }
 };
@@ -221,6 +225,12 @@ class TSection : public TSectionBase {
   int64_t LineAdvance(plat::TCanvas& canvas, const LineRec& line, int count);
   // Spaces and no-break spaces (the gaps justification widens) in [from, to).
   int GapsBetween(int from, int to) const;
+  // Indexes each line's top below ContentTop and the lowest point it
+  // reaches (its FullHeight), so that a paint on screen finds the lines
+  // near the clip without walking down from the first.
+  void IndexLineTops();
+  TMaxSearchTree lineTops_;
+  TMaxSearchTree lineReaches_;
 
   // The last CountBefore answer and everything it depends on: the point,
   // the line, the count, the layout pass and the justification.

@@ -393,3 +393,45 @@ TEST_F(TextHit, CountBeforeNeverAnswersFromAnOldLayout) {
   ++root.LayoutCycle;  // as the document's layout does
   EXPECT_EQ(t->CountBefore(canvas(), at, 4, 0), 0);
 }
+
+// Measuring along a justified line sets the justification piece by piece;
+// the canvas gets back what it had, whatever the query.
+TEST_F(TextHit, MeasuringLeavesTheCanvasJustificationAsItWas) {
+  TProperties& props = OpenStyled("p", {{"text-align", "justify"}});
+  auto s = std::make_unique<TSection>(&root, false, nullptr, props, nullptr);
+  Append(*s, u"aa bb ", 0);
+  s->SwitchFont(OpenStyled("b", {}));
+  Append(*s, u"cc dd ", 6);
+  Close();
+  s->SwitchFont(props);
+  Append(*s, u"ee ff gg hh ii jj kk ll", 12);
+  s->FinishSection(35);
+  Layout(*s, 120);
+  ASSERT_GE(s->Lines.size(), 2u);
+  ASSERT_GT(s->Lines[0].JustifyGaps, 0);
+  Paint(*s, 200, 100);
+  const LineRec& l = s->Lines[0];
+  plat::TCanvas& c = canvas();
+  auto expectKept = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(c.State().BreakExtra, 7);
+    EXPECT_EQ(c.State().BreakCount, 3);
+    EXPECT_EQ(c.State().BreakBefore, 1);
+  };
+  c.SetTextJustification(7, 3, 1);
+  s->CountBefore(c, 100, l.CharCount, l.FirstChar);
+  expectKept("CountBefore");
+  int y = 0, x = 0;
+  ASSERT_TRUE(s->PointOfIndex(&c, 8, y, x));
+  expectKept("PointOfIndex");
+  bool inText = false;
+  int lineHeight = 0, lineY = 0, caretX = 0;
+  EXPECT_GE(s->CaretAt(c, 60, inText, lineHeight, lineY, caretX, 2), 0);
+  expectKept("CaretAt");
+  std::string title;
+  TFormControlObj* control = nullptr;
+  std::unique_ptr<TUrlTarget> link;
+  s->LinkAt(c, 60, title, control, link, l.PaintedTop + 2);
+  expectKept("LinkAt");
+  c.SetTextJustification(0, 0);
+}

@@ -584,3 +584,275 @@ TEST_F(TextPaint, DummyCaretStandsBeforeTheCharacterAtTheCaret) {
         ASSERT_EQ(painted.GetPixel(xx, y), plain.GetPixel(xx, y)) << xx << "," << y;
       }
 }
+
+// Every line finds the boxes of the elements on it, also under an element
+// that spans all the lines: each word's own box, inside the outer one.
+TEST_F(InlineBoxes, EachLineFindsItsBoxesUnderAnElementAroundThemAll) {
+  TProperties& base = stack.Top();
+  auto owned = std::make_unique<TSection>(&root, false, nullptr, base, nullptr);
+  TSection& s = *owned;
+  TProperties& outer = OpenStyled("span", {{"background-color", "#ffff00"}});
+  s.SwitchFont(outer);
+  root.InlineStart(0, outer, true);
+  constexpr int kWords = 30;
+  int source = 0;
+  for (int k = 0; k < kWords; ++k) {
+    TProperties& word = OpenStyled("span", BoxStyle("1px", "solid", "#ff0000", "0px"));
+    s.SwitchFont(word);
+    root.InlineStart(source, word, true);
+    Append(s, u"ab", source);
+    source += 2;
+    root.InlineStart(source, word, false);
+    Close();
+    s.SwitchFont(outer);
+    Append(s, u" ", source++);
+  }
+  root.InlineStart(source - 1, outer, false);  // before the last space
+  Close();
+  s.SwitchFont(base);
+  root.AddSection(std::move(owned), source);
+  const int wordWidth = RunWidth(*s.Fonts[1], u"ab");
+  int index = 0, maxWidth = 0;
+  root.LayoutCell(canvas(), 0, index, maxWidth, 0, 0, wordWidth + 2);
+  ASSERT_EQ(s.Lines.size(), static_cast<size_t>(kWords));
+  PaintRoot(60, 40 * kWords);
+
+  for (int k = 0; k < kWords; ++k) {
+    SCOPED_TRACE(k);
+    const LineRec& l = s.Lines[static_cast<size_t>(k)];
+    ASSERT_EQ(l.FirstChar, 3 * k);
+    ASSERT_EQ(l.InlineBoxes.size(), 2u);
+    const BorderRec& o = l.InlineBoxes[0];  // list order: the outer element first
+    const BorderRec& w = l.InlineBoxes[1];
+    EXPECT_EQ(o.OpensBefore, k > 0);
+    EXPECT_EQ(o.ContinuesAfter, k + 1 < kWords);
+    EXPECT_EQ(o.StartPos, 3 * k);
+    EXPECT_EQ(o.EndPos, k + 1 < kWords ? 3 * k + 3 : 3 * k + 2);
+    EXPECT_EQ(o.BackColor, static_cast<plat::TColor>(kYellow));
+    EXPECT_FALSE(w.OpensBefore);
+    EXPECT_FALSE(w.ContinuesAfter);
+    EXPECT_EQ(w.StartPos, 3 * k);
+    EXPECT_EQ(w.EndPos, 3 * k + 2);
+    // The word's box ends after it; the outer one at the line's final x,
+    // which is after the word too (the line's last space is not painted).
+    EXPECT_EQ(w.Box.Left, 0);
+    EXPECT_EQ(w.Box.Right, wordWidth);
+    EXPECT_EQ(o.Box.Left, 0);
+    EXPECT_EQ(o.Box.Right, wordWidth);
+  }
+}
+
+// A box reaches as high and as low as what it holds: a larger font inside
+// an element raises its top and lowers its bottom; each box's sides stand
+// where its first character is painted and after its last one.
+TEST_F(InlineBoxes, NestedBoxesTakeTheExtentOfWhatTheyHold) {
+  TProperties& base = stack.Top();
+  auto owned = std::make_unique<TSection>(&root, false, nullptr, base, nullptr);
+  TSection& s = *owned;
+  Append(s, u"aa ", 0);
+  TProperties& a = OpenStyled("span", BoxStyle("1px", "solid", "#ff0000", "0px"));
+  s.SwitchFont(a);
+  root.InlineStart(3, a, true);
+  Append(s, u"bb ", 3);
+  Declarations big = BoxStyle("1px", "solid", "#0000ff", "0px");
+  big.emplace_back("font-size", "30px");
+  TProperties& b = OpenStyled("span", big);
+  s.SwitchFont(b);
+  root.InlineStart(6, b, true);
+  Append(s, u"cc", 6);
+  root.InlineStart(8, b, false);
+  Close();
+  s.SwitchFont(a);
+  Append(s, u" dd", 8);
+  root.InlineStart(11, a, false);
+  Close();
+  s.SwitchFont(base);
+  Append(s, u" ee", 11);
+  root.AddSection(std::move(owned), 14);
+  int index = 0, maxWidth = 0;
+  root.LayoutCell(canvas(), 10, index, maxWidth, 0, 0, 400);
+  ASSERT_EQ(s.Lines.size(), 1u);
+  PaintRoot(400, 80);
+  const LineRec& l = s.Lines[0];
+  ASSERT_EQ(l.InlineBoxes.size(), 2u);
+
+  const TFontObj& small = *s.Fonts[1];
+  const TFontObj& large = *s.Fonts[2];
+  ASSERT_EQ(large.Pos, 6);
+  const plat::TTextMetric ts = Metrics(small), tl = Metrics(large);
+  const int fs = ts.tmHeight + ts.tmExternalLeading, fl = tl.tmHeight + tl.tmExternalLeading;
+  // A text piece spans Y - D + d - f + 1 .. Y - D + d.
+  const int64_t y = LineTop(s, 0) + l.GapAbove + l.LineFontHeight, base0 = y - l.LineDescent;
+  const int x0 = RunWidth(*s.Fonts[0], u"aa "), x1 = x0 + RunWidth(small, u"bb "), x2 = x1 + RunWidth(large, u"cc"),
+            x3 = x2 + RunWidth(small, u" dd");
+  const BorderRec& outer = l.InlineBoxes[0];
+  const BorderRec& inner = l.InlineBoxes[1];
+  EXPECT_EQ(outer.Box, (plat::TRect{x0, static_cast<int>(base0 + std::min(ts.tmDescent - fs, tl.tmDescent - fl) + 1),
+                                    x3, static_cast<int>(base0 + std::max(ts.tmDescent, tl.tmDescent))}));
+  EXPECT_EQ(inner.Box, (plat::TRect{x1, static_cast<int>(base0 + tl.tmDescent - fl + 1), x2,
+                                    static_cast<int>(base0 + tl.tmDescent)}));
+}
+
+// An element that holds nothing on the line but a float gets no box there;
+// one that holds the float and text keeps its box.
+TEST_F(InlineBoxes, ElementsHoldingOnlyAFloatGetNoBox) {
+  TProperties& base = stack.Top();
+  auto owned = std::make_unique<TSection>(&root, false, nullptr, base, nullptr);
+  TSection& s = *owned;
+  Append(s, u"aa ", 0);
+  TProperties& keep = OpenStyled("span", BoxStyle("1px", "solid", "#ff0000", "0px"));
+  root.InlineStart(3, keep, true);
+  TProperties& outer = OpenStyled("span", BoxStyle("1px", "solid", "#0000ff", "0px"));
+  root.InlineStart(3, outer, true);
+  TProperties& inner = OpenStyled("span", {{"background-color", "#00ff00"}});
+  root.InlineStart(3, inner, true);
+  s.PlaceObject(std::make_unique<TBlank>(20, 10, AlignLeft), 3);
+  root.InlineStart(4, inner, false);
+  Close();
+  root.InlineStart(4, outer, false);
+  Close();
+  Append(s, u"bb", 4);
+  root.InlineStart(6, keep, false);
+  Close();
+  Append(s, u" cc", 6);
+  root.AddSection(std::move(owned), 9);
+  int index = 0, maxWidth = 0;
+  root.LayoutCell(canvas(), 0, index, maxWidth, 0, 0, 300);
+  PaintRoot(300, 60);
+  ASSERT_EQ(s.Lines.size(), 1u);
+  const std::vector<BorderRec>& boxes = s.Lines[0].InlineBoxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].StartPos, 3);
+  EXPECT_EQ(boxes[0].EndPos, 6);
+  EXPECT_EQ(boxes[0].BoxData[piBorderTopColor], static_cast<plat::TColor>(kRed));
+}
+
+// The reader gives both halves of a supplementary character its one source
+// position, which maps to the second half: a box starting or ending there
+// stands before the pair, never at the line's left edge or its end.
+TEST_F(InlineBoxes, AnEdgeAtASupplementaryCharacterStandsBeforeIt) {
+  struct Case {
+    const char* name;
+    bool startsAtPair;  // "aa <A>(pair)b</A> cc", else "aa <A>b</A>(pair) cc"
+  };
+  for (const Case& c : {Case{"starts at the pair", true}, Case{"ends at the pair", false}}) {
+    SCOPED_TRACE(c.name);
+    root.Clear();
+    TProperties& base = stack.Top();
+    auto owned = std::make_unique<TSection>(&root, false, nullptr, base, nullptr);
+    TSection& s = *owned;
+    Append(s, u"aa ", 0);
+    TProperties& a = OpenStyled("span", BoxStyle("1px", "solid", "#ff0000", "0px"));
+    auto appendPair = [&](int source) {
+      TokenObj token;
+      token.AppendChar(0xD83D, source);
+      token.AppendChar(0xDE00, source);
+      s.AddTokenText(token);
+    };
+    root.InlineStart(3, a, true);
+    if (c.startsAtPair) {
+      appendPair(3);
+      Append(s, u"b", 4);
+      root.InlineStart(5, a, false);
+    } else {
+      Append(s, u"b", 3);
+      root.InlineStart(4, a, false);
+      appendPair(4);
+    }
+    Close();
+    Append(s, u" cc", 5);
+    root.AddSection(std::move(owned), 8);
+    int index = 0, maxWidth = 0;
+    root.LayoutCell(canvas(), 0, index, maxWidth, 0, 0, 300);
+    PaintRoot(300, 60);
+    ASSERT_EQ(s.Lines.size(), 1u);
+    ASSERT_EQ(s.Lines[0].InlineBoxes.size(), 1u);
+    const plat::TRect box = s.Lines[0].InlineBoxes[0].Box;
+    const int left = RunWidth(*s.Fonts[0], u"aa ");
+    const TFontObj& run = *s.Fonts[0];  // one font throughout
+    EXPECT_EQ(box.Left, left);
+    EXPECT_EQ(box.Right, c.startsAtPair ? left + RunWidth(run, u"\U0001F600") + RunWidth(run, u"b")
+                                        : left + RunWidth(run, u"b"));
+  }
+}
+
+TEST_F(TextPaintClip, LinesAboveTheClipAreSkippedWhenScrolled) {
+  auto s = Lines(12);
+  ASSERT_EQ(s->Lines.size(), 12u);
+  const int h = s->Lines[0].LineFontHeight;
+  const plat::TRect clip{0, 60, 100, 80};
+  const int cellX = 7;
+  // With the lines' tops at multiples of h, the last four put a line just
+  // at and just past the margin above the clip, and below it.
+  ASSERT_GE(h, 12);
+  for (int scroll : {0, 2 * h, 5 * h, 100, 8 * h + 3, 4 * h - 20, 4 * h - 19, 10 * h - 120, 10 * h - 119}) {
+    SCOPED_TRACE(scroll);
+    for (LineRec& l : s->Lines) l.PaintedX = -1;
+    root.ScrollTop = scroll;
+    plat::TBitmap painted = Paint(*s, 100, 400, cellX, &clip);
+    root.ScrollTop = 0;
+    for (int k = 0; k < 12; ++k) {
+      // Painted while its bottom is no more than 40 pixels above the clip
+      // and its top less than 40 below.
+      const int top = k * h - scroll;
+      const bool visible = top + h + 40 >= clip.Top && top - 40 < clip.Bottom;
+      EXPECT_EQ(s->Lines[static_cast<size_t>(k)].PaintedX, visible ? cellX : -1) << k;
+      if (top >= 0) {
+        EXPECT_EQ(InkInBand(painted, top, h), visible) << k;
+      }
+    }
+  }
+}
+
+// A first line made tall by a float beside it is painted while the float
+// reaches the clip, though the lines after it are above the clip.
+TEST_F(TextPaintClip, ATallFirstLineIsPaintedWithoutTheLinesAfterIt) {
+  auto s = Section(u"");
+  s->PlaceObject(std::make_unique<TBlank>(10, 300, AlignLeft), 0);
+  std::u16string text;
+  for (int i = 0; i < 30; ++i) text += u"ab ";
+  Append(*s, text, 1);
+  s->FinishSection(1 + static_cast<int>(text.size()));
+  Layout(*s, 10 + RunWidth(*s->Fonts[0], u"ab") + 1);
+  ASSERT_GE(s->Lines.size(), 20u);
+  ASSERT_GE(s->Lines[0].FullHeight, 300);
+  const plat::TRect clip{0, 0, 100, 20};
+  const int scroll = 150;
+  for (LineRec& l : s->Lines) l.PaintedX = -1;
+  root.ScrollTop = scroll;
+  Paint(*s, 100, 100, 0, &clip);
+  root.ScrollTop = 0;
+  for (size_t k = 0; k < s->Lines.size(); ++k) {
+    const LineRec& l = s->Lines[k];
+    const int64_t top = LineTop(*s, k) - scroll;
+    const bool visible = top + l.FullHeight + 40 >= clip.Top && top - 40 < clip.Bottom;
+    EXPECT_EQ(l.PaintedX != -1, visible) << k;
+  }
+  EXPECT_NE(s->Lines[0].PaintedX, -1);
+  EXPECT_EQ(s->Lines[1].PaintedX, -1);
+}
+
+// A paint after a new layout finds the new lines, not those of the last one.
+TEST_F(TextPaintClip, APaintAfterANewLayoutFindsTheNewLines) {
+  auto s = Lines(12);
+  const int h = s->Lines[0].LineFontHeight;
+  const plat::TRect clip{0, 0, 100, 10};
+  root.ScrollTop = 6 * h;
+  Paint(*s, 100, 100, 0, &clip);
+  // Lines twice as high, two words each: half as many, their tops doubled.
+  s->LineHeight = 2 * h;
+  Layout(*s, RunWidth(*s->Fonts[0], u"ab ab") + 1);
+  ASSERT_EQ(s->Lines.size(), 6u);
+  ASSERT_EQ(s->Lines[1].TextHeight(), 2 * h);
+  for (LineRec& l : s->Lines) l.PaintedX = -1;
+  Paint(*s, 100, 100, 0, &clip);
+  root.ScrollTop = 0;
+  int painted = 0;
+  for (int k = 0; k < 6; ++k) {
+    const int top = 2 * k * h - 6 * h;
+    const bool visible = top + s->Lines[static_cast<size_t>(k)].FullHeight + 40 >= clip.Top && top - 40 < clip.Bottom;
+    EXPECT_EQ(s->Lines[static_cast<size_t>(k)].PaintedX != -1, visible) << k;
+    painted += visible;
+  }
+  EXPECT_GT(painted, 0);
+}
