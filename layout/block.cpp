@@ -3,6 +3,9 @@
 #include "layout/block.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "layout/section_list.h"
 #include "platform/numeric.h"
@@ -103,13 +106,59 @@ TBlock::TBlock(TSectionList* document, const TAttributeList* attributes, TCellBa
   HorzAlign = HorzAlignOf(props);
 }
 
-TBlock::~TBlock() = default;
+TBlock::~TBlock() {
+  if (!Content) return;
+  // Nested blocks hand their sections to a work list before they go, so
+  // that freeing a deep nesting takes one level of stack, not one per level.
+  std::vector<std::unique_ptr<TSectionBase>> work = Content->TakeSections();
+  while (!work.empty()) {
+    std::unique_ptr<TSectionBase> s = std::move(work.back());
+    work.pop_back();
+    if (auto* b = dynamic_cast<TBlock*>(s.get()); b && b->Content) {
+      std::vector<std::unique_ptr<TSectionBase>> inner = b->Content->TakeSections();
+      work.insert(work.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
+    }
+  }
+}
+
+// ---------------------------------------------------------------- nesting
+
+TBlockNestingScope::TBlockNestingScope(TSectionList* document)
+    : document_(document), level_(document ? ++document->BlockNesting : 1) {}
+
+TBlockNestingScope::~TBlockNestingScope() {
+  if (document_) --document_->BlockNesting;
+}
+
+bool TBlock::LaidOutEmptyWhenTooDeep(const TBlockNestingScope& nest, int& index, int& maxWidth, int y) {
+  tooDeep_ = nest.Level() > kMaxBlockNesting;
+  if (!tooDeep_) return false;
+  StartIndex = index;
+  IndexCount = 0;
+  NaturalHeight = SectionHeight = 0;
+  ClearShift = ContentWidth = ContentOffset = PosTop = PosLeft = 0;
+  TopY = ContentTop = DrawTop = DrawBottom = ContentBottom = ContentBoxBottom = y;
+  maxWidth = 0;
+  return true;
+}
+
+// ---------------------------------------------------------------- box values
 
 void TBlock::ResolveBox(int widthBase, int heightBase, int& autoCount) {
   const int top = BoxValues[piMarginTop], bottom = BoxValues[piMarginBottom];
   BoxValues = ResolveBoxLengths(BoxSource, widthBase, heightBase, EmPixels, ExPixels, autoCount);
   BoxValues[piMarginTop] = top;
   BoxValues[piMarginBottom] = bottom;
+  // Negative paddings and border widths are not valid: taken as given they
+  // would turn the box inside out.
+  for (int i : {piPaddingTop, piPaddingRight, piPaddingBottom, piPaddingLeft, piBorderTopWidth, piBorderRightWidth,
+                piBorderBottomWidth, piBorderLeftWidth})
+    BoxValues[i] = std::max(BoxValues[i], 0);
+}
+
+void TBlock::UpdateClipContent() {
+  const int width = BoxValues[piWidth];
+  ClipContent = OverflowHidden && width != LengthAuto && width > 20;
 }
 
 void TBlock::CollapseTopMargin() {
@@ -146,8 +195,10 @@ void TBlock::CollapseTopMargin() {
     return;
   }
   if (auto* b = dynamic_cast<TBlock*>(p)) {
-    if (b->IsTableBlock() && b->IsFloating()) {
-      if (t) top = 0;
+    // Paragraph space after a floating table is dropped; any other top
+    // margin collapses with the table's bottom margin as after any block.
+    if (t && b->IsTableBlock() && b->IsFloating()) {
+      top = 0;
       return;
     }
     int& a = b->BoxValues[piMarginBottom];
@@ -185,7 +236,11 @@ void TBlock::CopyInto(TBlock& clone) const {
   clone.BoxSource = BoxSource;
   clone.TagClassText = TagClassText;
   clone.Title = Title;
-  clone.Content->CloneSectionsFrom(*Content);
+  {
+    // Content that layout never reaches for its depth is not copied.
+    TBlockNestingScope nest(Document);
+    if (!Unreached(nest)) clone.Content->CloneSectionsFrom(*Content);
+  }
   if (BackImage && clone.Document && clone.Document->PrintBackground) {
     auto image = std::make_unique<TImageObj>(clone.Document, BackImage->Source);
     const TPictureSource pic = BackImage->Picture();
@@ -207,10 +262,28 @@ std::unique_ptr<TSectionBase> TBlock::CreateClone(TSectionList* document) const 
 
 // ---------------------------------------------------------------- registries
 
-void TBlock::CollectOwnedObjects(TOwnedObjects& out) const {
+void TBlock::CollectOwnParts(TOwnedObjects& out) const {
   out.insert(this);
   if (BackImage) out.insert(BackImage.get());
-  Content->CollectOwnedObjects(out);
+}
+
+void TBlock::CollectOwnedObjects(TOwnedObjects& out) const {
+  // Every nested block, however deep: a dropped block must take all of its
+  // registrations with it. Blocks go on a work list instead of the stack.
+  std::vector<const TBlock*> work{this};
+  while (!work.empty()) {
+    const TBlock* b = work.back();
+    work.pop_back();
+    b->CollectOwnParts(out);
+    if (!b->Content) continue;
+    for (int i = 0; i < b->Content->Count(); ++i) {
+      const TSectionBase* s = b->Content->Section(i);
+      if (const auto* inner = dynamic_cast<const TBlock*>(s))
+        work.push_back(inner);
+      else
+        s->CollectOwnedObjects(out);
+    }
+  }
 }
 
 void TBlock::RemoveFromDocument() {
@@ -219,13 +292,18 @@ void TBlock::RemoveFromDocument() {
 }
 
 void TBlock::RegisterPosition() {
-  if (!DisplayNone) Content->RegisterPositions();
+  TBlockNestingScope nest(Document);
+  if (!DisplayNone && !Unreached(nest)) Content->RegisterPositions();
 }
 
 // ---------------------------------------------------------------- queries
+//
+// Each query enters the block on the root's nesting count and passes by a
+// block nested too deep, as paint does.
 
 void TBlock::CopySelection(SelTextCount& collector) {
-  if (DisplayNone) return;
+  TBlockNestingScope nest(Document);
+  if (DisplayNone || Unreached(nest)) return;
   Content->CellCopySelection(collector);
   // A paragraph ends its line when the selection goes on after it.
   if (Document && StartsWith(TagClassText, "p.") && int64_t{StartIndex} + IndexCount < Document->SelEnd)
@@ -234,7 +312,8 @@ void TBlock::CopySelection(SelTextCount& collector) {
 
 int TBlock::LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormControlObj*& formControl,
                    std::unique_ptr<TUrlTarget>& urlTarget, int y) {
-  if (DisplayNone) return 0;
+  TBlockNestingScope nest(Document);
+  if (DisplayNone || Unreached(nest)) return 0;
   // The content answers first (it clears what it does not find); a title
   // of its own wins over the block's.
   int flags = Content->CellLinkAt(canvas, x, title, formControl, urlTarget, y);
@@ -250,7 +329,8 @@ int TBlock::LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormContro
 
 bool TBlock::ObjectAt(int x, int y, int& objX, int& objY, TFloatingObj*& obj) {
   obj = nullptr;
-  if (DisplayNone) return false;
+  TBlockNestingScope nest(Document);
+  if (DisplayNone || Unreached(nest)) return false;
   for (auto it = DrawList.rbegin(); it != DrawList.rend(); ++it) {
     TSectionBase* s = *it;
     if (s->DrawTop <= y && y < s->DrawBottom && s->ObjectAt(x, y, objX, objY, obj)) return true;
@@ -259,7 +339,8 @@ bool TBlock::ObjectAt(int x, int y, int& objX, int& objY, TFloatingObj*& obj) {
 }
 
 int TBlock::CaretAt(plat::TCanvas& canvas, int x, bool& inText, int& lineHeight, int& lineY, int& caretX, int y) {
-  if (DisplayNone) return -1;
+  TBlockNestingScope nest(Document);
+  if (DisplayNone || Unreached(nest)) return -1;
   for (auto it = DrawList.rbegin(); it != DrawList.rend(); ++it) {
     TSectionBase* s = *it;
     if (s->DrawTop <= y && y < s->DrawBottom) {
@@ -271,25 +352,33 @@ int TBlock::CaretAt(plat::TCanvas& canvas, int x, bool& inText, int& lineHeight,
 }
 
 int TBlock::SearchForward(int from, const std::u16string& text, bool matchCase) {
-  return DisplayNone ? -1 : Content->CellSearchForward(from, text, matchCase);
+  TBlockNestingScope nest(Document);
+  return DisplayNone || Unreached(nest) ? -1 : Content->CellSearchForward(from, text, matchCase);
 }
 
 int TBlock::SearchBackward(int from, const std::u16string& text, bool matchCase) {
-  return DisplayNone ? -1 : Content->CellSearchBackward(from, text, matchCase);
+  TBlockNestingScope nest(Document);
+  return DisplayNone || Unreached(nest) ? -1 : Content->CellSearchBackward(from, text, matchCase);
 }
 
-int TBlock::SourceIndexOf(int docIndex) { return DisplayNone ? -1 : Content->CellSourceIndexOf(docIndex); }
+int TBlock::SourceIndexOf(int docIndex) {
+  TBlockNestingScope nest(Document);
+  return DisplayNone || Unreached(nest) ? -1 : Content->CellSourceIndexOf(docIndex);
+}
 
 int TBlock::DocIndexOf(int sourceIndex, bool prev) {
-  return DisplayNone ? -1 : Content->CellDocIndexOf(sourceIndex, prev);
+  TBlockNestingScope nest(Document);
+  return DisplayNone || Unreached(nest) ? -1 : Content->CellDocIndexOf(sourceIndex, prev);
 }
 
 bool TBlock::PointOfIndex(plat::TCanvas* canvas, int docIndex, int& y, int& x) {
-  return !DisplayNone && Content->CellPointOfIndex(canvas, docIndex, y, x);
+  TBlockNestingScope nest(Document);
+  return !DisplayNone && !Unreached(nest) && Content->CellPointOfIndex(canvas, docIndex, y, x);
 }
 
 bool TBlock::CharAtIndex(int docIndex, char16_t& ch, TSectionBase*& obj) {
-  return !DisplayNone && Content->CellCharAtIndex(docIndex, ch, obj);
+  TBlockNestingScope nest(Document);
+  return !DisplayNone && !Unreached(nest) && Content->CellCharAtIndex(docIndex, ch, obj);
 }
 
 }  // namespace html

@@ -30,6 +30,33 @@ struct TTablePageInfo {
   int CellGap = 0;
 };
 
+// How deep blocks nest before the deeper ones are laid out empty: every
+// level costs stack in layout, paint and the queries, and a document can
+// nest without end.
+constexpr int kMaxBlockNesting = 200;
+// How deep paint and the queries walk at most: past what a layout reaches,
+// for walks before the first layout and for a walk begun again from the
+// root while inside blocks (indices looked up during paint).
+constexpr int kMaxBlockWalk = 2 * kMaxBlockNesting + 1;
+
+// Counts a block entered on the way down from the root, on the root's
+// BlockNesting, for as long as the operation on it runs (also when an
+// exception passes). Without a root every block is at level 1.
+class TBlockNestingScope {
+ public:
+  explicit TBlockNestingScope(TSectionList* document);
+  ~TBlockNestingScope();
+  TBlockNestingScope(const TBlockNestingScope&) = delete;
+  TBlockNestingScope& operator=(const TBlockNestingScope&) = delete;
+
+  // 1 for a block entered from outside any block.
+  int Level() const { return level_; }
+
+ private:
+  TSectionList* document_;
+  int level_;
+};
+
 // The kinds of block whose construction differs.
 enum class TBlockKind : uint8_t { Block, Body, ListItem, Rule, Table, TableAndCaption };
 
@@ -96,7 +123,7 @@ class TBlock : public TSectionBase {
   bool CharAtIndex(int docIndex, char16_t& ch, TSectionBase*& obj) override;
   void WidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) override;
   void RegisterPosition() override;
-  void CollectOwnedObjects(TOwnedObjects& out) const override;
+  void CollectOwnedObjects(TOwnedObjects& out) const final;
   void RemoveFromDocument() override;
   bool IsAbsolutelyPositioned() const override { return Positioning == PlaceAbsolute; }
   void PaintExtent(int64_t& top, int64_t& bottom) const override;
@@ -116,6 +143,10 @@ class TBlock : public TSectionBase {
 
   // ---- steps
   void CollapseTopMargin();
+  // ClipContent from OverflowHidden and the resolved width (before the
+  // width is filled in): every layout and width range of every kind of
+  // block works it out again.
+  void UpdateClipContent();
   void BuildDrawList();
   // After a layout: how far up and down the sections of DrawList paint,
   // so that PaintContent visits only those near the clip.
@@ -144,6 +175,17 @@ class TBlock : public TSectionBase {
   // The float manager of an absolutely positioned block's content.
   std::unique_ptr<IndentManager> ownFloats_;
 
+  // Layout of a block nested deeper than kMaxBlockNesting: it is laid out
+  // empty (its content is never visited) and true is answered.
+  bool LaidOutEmptyWhenTooDeep(const TBlockNestingScope& nest, int& index, int& maxWidth, int y);
+  // Paint and the queries pass by a block the last layout left empty for
+  // its depth, and any block past kMaxBlockWalk.
+  bool Unreached(const TBlockNestingScope& nest) const { return tooDeep_ || nest.Level() > kMaxBlockWalk; }
+  // What the block itself owns that registries may point at, without its
+  // content (CollectOwnedObjects walks the nested blocks without
+  // recursing); kinds with objects of their own add them here.
+  virtual void CollectOwnParts(TOwnedObjects& out) const;
+
  private:
   // The content's width range, worked out once per layout of the document:
   // the block's width range and its content width both ask for it, so
@@ -157,6 +199,8 @@ class TBlock : public TSectionBase {
   } rangeCache_;
   // The ID the block registered in the document's names.
   std::string registeredId_;
+  // The last layout found the block nested too deep and left it empty.
+  bool tooDeep_ = false;
   // For DrawList entry i: the furthest bottom of entries 0..i and the
   // nearest top of entries i..end; both only grow along the list, so the
   // entries near the clip are found by binary search.

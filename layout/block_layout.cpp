@@ -52,13 +52,16 @@ void TBlock::ContentRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) {
 
 void TBlock::WidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) {
   minWidth = maxWidth = 0;
-  if (DisplayNone || Positioning == PlaceAbsolute) return;
+  // Asked during the layout of the block around it: a block too deep to be
+  // laid out has no width either.
+  TBlockNestingScope nest(Document);
+  if (DisplayNone || Positioning == PlaceAbsolute || nest.Level() > kMaxBlockNesting) return;
   int autoCount = 0;
   ResolveBox(0, 400, autoCount);
   BoxLengths& b = BoxValues;
   // Worked out from the element's flag every time: a width that clips at
   // one layout may not at the next.
-  ClipContent = OverflowHidden && b[piWidth] != LengthAuto && b[piWidth] > 20;
+  UpdateClipContent();
   int cmin = 0, cmax = 0;
   if (ClipContent)
     cmin = cmax = b[piWidth];
@@ -83,7 +86,7 @@ int TBlock::ComputeContentWidth(plat::TCanvas& canvas, int availWidth, int autoC
   int& width = b[piWidth];
   int& ml = b[piMarginLeft];
   int& mr = b[piMarginRight];
-  ClipContent = OverflowHidden && width != LengthAuto && width > 20;
+  UpdateClipContent();
   const int64_t W = availWidth;
   const int64_t h =
       int64_t{b[piBorderLeftWidth]} + b[piBorderRightWidth] + b[piPaddingLeft] + b[piPaddingRight];
@@ -143,6 +146,8 @@ int TBlock::ComputeContentWidth(plat::TCanvas& canvas, int availWidth, int autoC
 
 int TBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, IndentManager* indents,
                        int parentHeight, int availHeight, int availWidth, int reserved1, int reserved2, int y) {
+  TBlockNestingScope nest(Document);
+  if (LaidOutEmptyWhenTooDeep(nest, index, maxWidth, y)) return 0;
   if (DisplayNone) {
     StartIndex = index;
     IndexCount = 0;
@@ -180,12 +185,16 @@ int TBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, 
     else
       PosLeft = ClampToInt(int64_t{availWidth} - b[piRight] - b[piWidth] - b[piMarginRight] - b[piMarginLeft] -
                            b[piPaddingLeft] - b[piPaddingRight] - b[piBorderLeftWidth] - b[piBorderRightWidth]);
-    // Placed from the reference point of its containing block, in the same
-    // coordinates that painting uses (see the reference point below).
+    // Placed from the reference point of its containing block (refX +
+    // PosLeft, not PosLeft alone): painting places the block there, and
+    // the lines of its content must be laid out where they are painted.
     bx = refX + PosLeft;
     by = refY + PosTop;
   }
 
+  // From the width as resolved, before it is filled in; for every kind of
+  // block, whatever its own ComputeContentWidth does.
+  UpdateClipContent();
   ContentWidth = ComputeContentWidth(canvas, availWidth, autoCount, availHeight);
 
   // The content's float manager: an absolutely positioned block lays out
@@ -234,6 +243,9 @@ int TBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, 
     contentY = cy;
     int64_t childRefY = refY, childRefX = refX;
     if (Positioning == PlaceRelative) {
+      // The content box where it is painted, moved by the offset in x too
+      // (not the refX given): painting hands the same point to absolutely
+      // positioned children, which must be laid out where they show.
       contentY = cy + PosTop;
       childRefY = contentY;
       childRefX = cx + PosLeft;
@@ -259,7 +271,9 @@ int TBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, 
       maxWidth = ClampToInt(s64 + mr + pr + br + ContentOffset);
     else
       // The right edge of the border box where it is placed, measured from
-      // the x given (a relative block is moved only when painted).
+      // the x given like every width answered here (a relative block is
+      // moved only when painted). Taking x off once more would lose x of the
+      // document's width for a block inside an indented container.
       maxWidth = ClampToInt(
           std::max<int64_t>(0, (Positioning == PlaceRelative ? PosLeft : bx - givenX) + s64 + e - mr));
 
@@ -293,14 +307,17 @@ int TBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, 
 
   // Floats and absolutely positioned blocks take no room in the flow; a
   // float's band is placed with the container current again, so that its
-  // edges are the container's.
+  // edges are the container's. The band starts where the float does,
+  // below what it cleared: its edges there are the ones its place was
+  // worked out from.
   if (Positioning == PlaceAbsolute || IsFloating()) {
     SectionHeight = Positioning == PlaceAbsolute ? 0 : NaturalHeight;
-    const int floatHeight = ClampToInt(int64_t{DrawBottom} - by);
+    const int bandTop = ClampToInt(top);
+    const int floatHeight = ClampToInt(std::max<int64_t>(0, int64_t{DrawBottom} - top));
     if (FloatCode == AlignLeft)
-      indents->AddFloatBlock(ClampToInt(by), ClampToInt(cx + ContentWidth + mr + pr + br), AlignLeft, floatHeight);
+      indents->AddFloatBlock(bandTop, ClampToInt(cx + ContentWidth + mr + pr + br), AlignLeft, floatHeight);
     else if (FloatCode == AlignRight)
-      indents->AddFloatBlock(ClampToInt(by), ClampToInt(e + ContentWidth), AlignRight, floatHeight);
+      indents->AddFloatBlock(bandTop, ClampToInt(e + ContentWidth), AlignRight, floatHeight);
     NaturalHeight = 0;
     answer = 0;
   } else {

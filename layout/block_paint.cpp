@@ -35,8 +35,11 @@ constexpr int64_t kPaintReach = 200;
 int TBlock::PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, IndentManager* indents, int x, int xRef,
                          int yRef) {
   (void)indents;  // the content paints with the manager it was laid out with
+  TBlockNestingScope nest(Document);
   if (DisplayNone) return 0;
   const int answer = ClampToInt(int64_t{ContentTop} + NaturalHeight);
+  // A block too deep to be laid out has nothing to show.
+  if (Unreached(nest)) return answer;
   if (Document && Document->IsPrinting && PageBreakStops(clipRect)) return answer;
   // Hidden: the space stays, nothing of the block or its children shows.
   if (Visibility == VisHidden) return answer;
@@ -110,7 +113,7 @@ void TBlock::PaintBlock(plat::TCanvas& canvas, const plat::TRect& clipRect, int 
     std::optional<plat::TClipRegionSaver> clipped;
     if (ClipContent) {
       clipped.emplace(canvas);
-      canvas.IntersectClipRect(paddingBox.Left + static_cast<int>(pl), ClampToInt(int64_t{paddingBox.Top} + pt),
+      canvas.IntersectClipRect(ClampToInt(int64_t{paddingBox.Left} + pl), ClampToInt(int64_t{paddingBox.Top} + pt),
                                ClampToInt(int64_t{paddingBox.Right} - pr),
                                ClampToInt(int64_t{paddingBox.Bottom} - pb));
     }

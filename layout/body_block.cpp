@@ -55,6 +55,8 @@ std::unique_ptr<TSectionBase> TBodyBlock::CreateClone(TSectionList* document) co
 int TBodyBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, IndentManager* indents,
                            int parentHeight, int availHeight, int availWidth, int reserved1, int reserved2, int y) {
   (void)x, (void)reserved1, (void)reserved2;
+  TBlockNestingScope nest(Document);
+  if (LaidOutEmptyWhenTooDeep(nest, index, maxWidth, y)) return 0;
   if (!indents) indents = &OwnColumn(availWidth);
   ContentTop = y;
   StartIndex = index;
@@ -106,6 +108,8 @@ int TBodyBlock::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWid
 int TBodyBlock::PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, IndentManager* indents, int x,
                              int xRef, int yRef) {
   (void)xRef, (void)yRef;
+  TBlockNestingScope nest(Document);
+  if (Unreached(nest)) return ClampToInt(int64_t{ContentTop} + NaturalHeight);
   const BoxLengths& b = BoxValues;
   const int edge = indents ? indents->LeftEdge : x;
   const int64_t contentX = int64_t{edge} + b[piMarginLeft] + b[piBorderLeftWidth] + b[piPaddingLeft];
@@ -115,6 +119,8 @@ int TBodyBlock::PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect,
 
 int TBodyBlock::LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormControlObj*& formControl,
                        std::unique_ptr<TUrlTarget>& urlTarget, int y) {
+  TBlockNestingScope nest(Document);
+  if (Unreached(nest)) return 0;
   // The content answers first; the body's title stands wherever it gave none.
   int flags = Content->CellLinkAt(canvas, x, title, formControl, urlTarget, y);
   if ((flags & kHitTitle) == 0 && !Title.empty()) {

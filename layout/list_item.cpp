@@ -117,8 +117,14 @@ TBlockLI::TBlockLI(TSectionList* document, TCellBasic* parentCell)
 
 TBlockLI::~TBlockLI() = default;
 
+void TBlockLI::CollectOwnParts(TOwnedObjects& out) const {
+  TBlock::CollectOwnParts(out);
+  if (MarkerImage) out.insert(MarkerImage.get());
+}
+
 std::unique_ptr<TSectionBase> TBlockLI::CreateClone(TSectionList* document) const {
-  auto c = std::unique_ptr<TBlockLI>(new TBlockLI(document, ParentCell));
+  // The copy belongs to another document: no cell of this one is its parent.
+  auto c = std::unique_ptr<TBlockLI>(new TBlockLI(document, nullptr));
   CopyInto(*c);
   c->ListKind = ListKind;
   c->ItemNumber = ItemNumber;
@@ -165,10 +171,14 @@ int TBlockLI::PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, I
 }
 
 void TBlockLI::PaintMarker(plat::TCanvas& canvas, int x, int e) {
+  // The content box may lie at the end of the coordinate range: the
+  // marker's corners are worked out in 64 bits and clamped.
+  auto atX = [x](int dx) { return plat::ClampToInt(int64_t{x} + dx); };
+  auto atE = [e](int de) { return plat::ClampToInt(int64_t{e} + de); };
   if (MarkerImage && MarkerImage->PictureState() == TPictureState::Ready && Document->ImagesEnabled) {
     int h = MarkerImage->PictureHeight;
     if (h <= 0) h = MarkerImage->Picture().Height();
-    MarkerImage->DrawPicture(canvas, x - kMarkerLeft, plat::ClampToInt(int64_t{e} - h));
+    MarkerImage->DrawPicture(canvas, atX(-kMarkerLeft), plat::ClampToInt(int64_t{e} - h));
     return;
   }
   if (ListKind == kListDefinition) return;
@@ -179,15 +189,15 @@ void TBlockLI::PaintMarker(plat::TCanvas& canvas, int x, int e) {
   switch (MarkerStyle) {
     case BulletCircle:
       canvas.Brush().Style = plat::TBrushStyle::bsClear;
-      canvas.Ellipse(x - 16, e - 7, x - 9, e);
+      canvas.Ellipse(atX(-16), atE(-7), atX(-9), e);
       break;
     case BulletDisc:
       canvas.Brush() = plat::TBrush{color, plat::TBrushStyle::bsSolid};
-      canvas.Ellipse(x - 15, e - 6, x - 10, e - 1);
+      canvas.Ellipse(atX(-15), atE(-6), atX(-10), atE(-1));
       break;
     case BulletSquare:
       canvas.Brush() = plat::TBrush{color, plat::TBrushStyle::bsSolid};
-      canvas.Rectangle(x - 15, e - 6, x - 10, e - 1);
+      canvas.Rectangle(atX(-15), atE(-6), atX(-10), atE(-1));
       break;
     case BulletDecimal:
     case BulletLowerAlpha:

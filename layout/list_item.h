@@ -50,6 +50,7 @@ class TBlockLI : public TBlock {
 
  private:
   TBlockLI(TSectionList* document, TCellBasic* parentCell);  // for clones
+  void CollectOwnParts(TOwnedObjects& out) const override;
   // Paints the marker left of the content box (x) on baseline e (canvas y).
   void PaintMarker(plat::TCanvas& canvas, int x, int e);
 };

@@ -177,7 +177,8 @@ void THRBlock::TakeRule(std::unique_ptr<THorzLine> rule) {
 }
 
 std::unique_ptr<TSectionBase> THRBlock::CreateClone(TSectionList* document) const {
-  auto c = std::unique_ptr<THRBlock>(new THRBlock(document, ParentCell));
+  // The copy belongs to another document: no cell of this one is its parent.
+  auto c = std::unique_ptr<THRBlock>(new THRBlock(document, nullptr));
   CopyInto(*c);
   c->RuleAlign = RuleAlign;
   c->Rule = FindRule(c->Content.get());

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -183,6 +184,10 @@ class TCellBasic {
   void CollectOwnedObjects(TOwnedObjects& out) const;
 
  protected:
+  // Hands the sections over, leaving the cell empty: for freeing nested
+  // content without recursing once per level.
+  std::vector<std::unique_ptr<TSectionBase>> TakeSections() { return std::exchange(sections_, {}); }
+
   std::vector<std::unique_ptr<TSectionBase>> sections_;
 };
 
@@ -214,6 +219,9 @@ class TBlockCell : public TCellBasic {
 
   int LayoutBlockCell(plat::TCanvas& canvas, int x, int& index, int& maxWidth, int parentHeight, int availHeight,
                       int availWidth, int reserved1, int reserved2, int y);
+
+ private:
+  friend class TBlock;  // frees nested blocks' sections through TakeSections
 };
 
 // The content cell of a table cell.

@@ -183,6 +183,9 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   // ---- layout state
   int LayoutCycle = 0;
   int TableNesting = 0;
+  // Blocks entered on the way down from the root by the operation running
+  // (kept by TBlockNestingScope).
+  int BlockNesting = 0;
   bool PlacingCells = false;
   int* FirstBaselineRequest = nullptr;
 

@@ -110,6 +110,43 @@ TEST_F(Blocks, FirstBlockOfAContainer) {
   EXPECT_EQ(div.BoxValues[piMarginTop], 14);
 }
 
+// A table block as far as margin collapsing sees it.
+class TStubTableBlock : public TBlock {
+ public:
+  TStubTableBlock(TSectionList* document, TCellBasic* parent, TProperties& props)
+      : TBlock(document, nullptr, parent, props, TBlockKind::Table) {}
+  bool IsTableBlock() const override { return true; }
+};
+
+TEST_F(Blocks, AfterAFloatingTableOnlyParagraphSpaceIsDropped) {
+  struct Case {
+    const char* tag;
+    const char* top;  // the next block's margin-top; none: paragraph space
+    int collapsed;    // its top margin
+    int tableBottom;  // the table's bottom margin after it
+  } cases[] = {
+      {"p", nullptr, 0, 30},   // paragraph space: dropped, the table keeps its margin
+      {"div", "20px", 30, 0},  // collapses with the table's 30: the larger
+      {"div", "45px", 45, 0},
+      {"div", "-5px", 25, 0},
+  };
+  for (const Case& c : cases) {
+    root.Reset();
+    TProperties& p = OpenWith("table", {{"float", "left"}});
+    auto table = std::make_unique<TStubTableBlock>(&root, &root, p);
+    TStubTableBlock& t = *table;
+    Close();
+    ASSERT_TRUE(t.IsFloating());
+    t.BoxValues[piMarginBottom] = 30;  // as the table code resolves it
+    root.AddSection(std::move(table), 0);
+    Decls decls;
+    if (c.top) decls.push_back({"margin-top", c.top});
+    TBlock& next = AddBlock(root, c.tag, decls);
+    EXPECT_EQ(next.BoxValues[piMarginTop], c.collapsed) << c.tag << c.collapsed;
+    EXPECT_EQ(t.BoxValues[piMarginBottom], c.tableBottom) << c.tag << c.collapsed;
+  }
+}
+
 TEST_F(Blocks, AGivenWidthIsPlacedByTextAlign) {
   struct Case {
     const char* align;
@@ -234,6 +271,75 @@ TEST_F(Blocks, ClearMovesBelowTheFloatsOfItsSide) {
   }
 }
 
+TEST_F(Blocks, AFloatThatClearsHasItsBandWhereItIsPlaced) {
+  // A float 40 high, then one of the same side that clears it: the second
+  // sits from 40 to 70, and the room beside each is narrowed by that float
+  // alone. In a container (margins 30 and 20) the edges are its own.
+  struct Case {
+    const char* side;
+    const char* first;   // widths of the two floats
+    const char* second;
+    bool inContainer;
+    int at20, at50, at75;  // LeftIndentAt or RightSideAt at y 20, 50, 75
+    int secondOffset;      // the second float's ContentOffset
+  } cases[] = {
+      {"left", "50px", "70px", false, 50, 70, 0, 0},
+      {"right", "60px", "50px", false, 300 - 60, 300 - 50, 300, 300 - 50},
+      {"left", "50px", "70px", true, 30 + 50, 30 + 70, 0, 0},
+      {"right", "60px", "50px", true, 280 - 60, 280 - 50, 300, 280 - 50 - 30},
+  };
+  for (const Case& c : cases) {
+    root.Reset();
+    TBlock* second = nullptr;
+    auto fill = [&](TCellBasic& cell) {
+      AddBlock(cell, "div", {{"float", c.side}, {"width", c.first}, {"height", "40px"}});
+      second = &AddBlock(cell, "div", {{"float", c.side}, {"clear", c.side}, {"width", c.second}, {"height", "30px"}});
+    };
+    if (c.inContainer)
+      AddBlock(root, "div", {{"margin-left", "30px"}, {"margin-right", "20px"}}, fill);
+    else
+      fill(root);
+    LayoutRoot(300);
+    const std::string name = std::string(c.side) + (c.inContainer ? " in a container" : "");
+    EXPECT_EQ(second->ClearShift, 40) << name;
+    EXPECT_EQ(second->ContentOffset, c.secondOffset) << name;
+    const IndentManager& floats = *root.Indents;
+    const bool left = std::string(c.side) == "left";
+    auto edge = [&](int y) { return left ? floats.LeftIndentAt(y) : floats.RightSideAt(y); };
+    EXPECT_EQ(edge(20), c.at20) << name;
+    EXPECT_EQ(edge(50), c.at50) << name;
+    EXPECT_EQ(edge(75), c.at75) << name;
+  }
+}
+
+TEST_F(Blocks, NegativePaddingsAndBorderWidthsCountAsNone) {
+  TProbeSection* probe = nullptr;
+  TProperties& p = OpenWith("div", {{"border-style", "solid"}, {"background-color", "red"}});
+  for (int side : {piPaddingTop, piPaddingRight, piPaddingBottom, piPaddingLeft, piBorderTopWidth,
+                   piBorderRightWidth, piBorderBottomWidth, piBorderLeftWidth})
+    p.SetIfNotStyled(side, PropValue(int32_t{-20}));
+  auto block = std::make_unique<TBlock>(&root, nullptr, &root, p);
+  TBlock& b = *block;
+  probe = &AddProbe(*b.Content, 30);
+  Close();
+  root.AddSection(std::move(block), 0);
+  EXPECT_EQ(LayoutRoot(300), 30);
+  for (int side : {piPaddingTop, piPaddingRight, piPaddingBottom, piPaddingLeft, piBorderTopWidth,
+                   piBorderRightWidth, piBorderBottomWidth, piBorderLeftWidth})
+    EXPECT_EQ(b.BoxValues[side], 0) << side;
+  EXPECT_EQ(b.ContentOffset, 0);
+  EXPECT_EQ(b.ContentWidth, 300);
+  EXPECT_EQ(probe->TopY, 0);
+  EXPECT_EQ(b.DrawBottom, 30);
+  int mn = -1, mx = -1;
+  b.WidthRange(pageCanvas(), mn, mx);
+  EXPECT_EQ(mn, 0);
+  EXPECT_EQ(mx, 0);
+  // The background covers the box, never less and never turned over.
+  PaintRoot();
+  EXPECT_EQ(Extent(plat::clRed), (plat::TRect{0, 0, 300, 30}));
+}
+
 TEST_F(Blocks, OverflowHiddenClipsOnlyAboveTwentyPixels) {
   struct Case {
     const char* width;
@@ -332,6 +438,78 @@ TEST_F(Blocks, PositionedBlocksWidenTheDocumentWhereTheyAre) {
     // The text takes the whole content width, 100.
     EXPECT_EQ(docWidth, c.width) << c.position;
   }
+}
+
+TEST_F(Blocks, PositionedBlocksInAnIndentedContainerWidenTheDocumentWhereTheyAre) {
+  // The same block inside a container with margin-left 100: the widths
+  // answered are measured from the x given, so the container adds its 100
+  // once. Relative: 100 + 50 + 100; absolute: placed from the document's
+  // reference point, 50 + 100; static: 100 + 100.
+  struct Case {
+    const char* position;
+    int width;
+  } cases[] = {{"relative", 250}, {"absolute", 150}, {"static", 200}};
+  for (const Case& c : cases) {
+    root.Reset();
+    AddBlock(root, "div", {{"margin-left", "100px"}}, [&](TBlockCell& box) {
+      AddBlock(box, "div", {{"position", c.position}, {"left", "50px"}, {"width", "100px"}},
+               [&](TBlockCell& cell) { AddText(cell, u"x"); });
+    });
+    LayoutRoot(400);
+    EXPECT_EQ(docWidth, c.width) << c.position;
+  }
+}
+
+// A probe that keeps the x it was laid out and painted at.
+class TPlaceProbe : public TProbeSection {
+ public:
+  using TProbeSection::TProbeSection;
+  int LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, IndentManager* indents, int parentHeight,
+                 int availHeight, int availWidth, int reserved1, int reserved2, int y) override {
+    LaidOutX = x;
+    return TProbeSection::LayoutPass(canvas, x, index, maxWidth, indents, parentHeight, availHeight, availWidth,
+                                     reserved1, reserved2, y);
+  }
+  int PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, IndentManager* indents, int x, int xRef,
+                   int yRef) override {
+    PaintedX = x;
+    return TProbeSection::PaintSection(canvas, clipRect, indents, x, xRef, yRef);
+  }
+  int LaidOutX = -1;
+  int PaintedX = -1;
+};
+
+TEST_F(Blocks, AnAbsoluteChildOfARelativeBlockIsLaidOutWhereItPaints) {
+  // Container at 100; the relative block moves 10 right and has a padding
+  // of 5: its content box, where it paints, starts at 115. The absolute
+  // child sits 20 right of that (135) and its content starts after its
+  // margin 3, border 2 and padding 4: 144. Its blue padding box: 140 to
+  // 140 + 4 + 20.
+  TPlaceProbe* probe = nullptr;
+  AddBlock(root, "div", {{"margin-left", "100px"}}, [&](TBlockCell& box) {
+    AddBlock(box, "div", {{"position", "relative"}, {"left", "10px"}, {"padding-left", "5px"}}, [&](TBlockCell& rel) {
+      AddBlock(rel, "div",
+               {{"position", "absolute"},
+                {"left", "20px"},
+                {"width", "20px"},
+                {"height", "10px"},
+                {"margin-left", "3px"},
+                {"border-left-style", "solid"},
+                {"border-left-width", "2px"},
+                {"padding-left", "4px"},
+                {"background-color", "blue"}},
+               [&](TBlockCell& abs) {
+                 auto s = std::make_unique<TPlaceProbe>(&root, 10);
+                 probe = s.get();
+                 abs.AddSection(std::move(s), 0);
+               });
+    });
+  });
+  LayoutRoot();
+  EXPECT_EQ(probe->LaidOutX, 144);
+  PaintRoot();
+  EXPECT_EQ(probe->PaintedX, 144);
+  EXPECT_EQ(Extent(plat::clBlue), (plat::TRect{140, 0, 164, 10}));
 }
 
 TEST_F(Blocks, HiddenKeepsItsSpaceAndNoneTakesNone) {

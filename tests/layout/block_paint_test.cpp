@@ -91,6 +91,35 @@ TEST_F(BlockPaint, OverflowHiddenClipsTheContentAboveTwentyPixels) {
   }
 }
 
+TEST_F(BlockPaint, HugeMarginsAndPaddingsClipWithoutOverflow) {
+  // A clipping block whose content box lies at the end of the coordinate
+  // range: the clip is worked out in 64 bits and clamped (the sanitizer
+  // build checks the sums). Its content is never on the page.
+  struct Case {
+    int32_t marginLeft, paddingLeft;
+    plat::TRect lime;  // the padding box on the page
+  } cases[] = {
+      {10, INT32_MAX, {10, 0, 300, 10}},
+      {INT32_MAX, 10, {}},
+      {INT32_MAX, INT32_MAX, {}},
+  };
+  for (const Case& c : cases) {
+    root.Reset();
+    TProperties& p =
+        OpenWith("div", {{"overflow", "hidden"}, {"width", "100px"}, {"height", "10px"}, {"background-color", "lime"}});
+    p.SetIfNotStyled(piMarginLeft, PropValue(c.marginLeft));
+    p.SetIfNotStyled(piPaddingLeft, PropValue(c.paddingLeft));
+    auto block = std::make_unique<TBlock>(&root, nullptr, &root, p);
+    AddBlock(*block->Content, "div", {{"width", "40px"}, {"height", "20px"}, {"background-color", "red"}});
+    Close();
+    root.AddSection(std::move(block), 0);
+    LayoutRoot();
+    PaintRoot();
+    EXPECT_EQ(Extent(plat::clLime), c.lime) << c.marginLeft << " " << c.paddingLeft;
+    EXPECT_EQ(Extent(plat::clRed), plat::TRect{}) << c.marginLeft << " " << c.paddingLeft;
+  }
+}
+
 TEST_F(BlockPaint, ClippingFollowsTheWidthOfTheLastLayout) {
   AddBlock(root, "div", {{"overflow", "hidden"}, {"width", "10%"}}, [&](TBlockCell& cell) {
     AddBlock(cell, "div", {{"width", "60px"}, {"height", "10px"}, {"background-color", "red"}});

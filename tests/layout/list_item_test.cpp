@@ -3,6 +3,7 @@
 // painted beside it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -431,6 +432,10 @@ TEST_F(ListItems, CopiesKeepTheMarker) {
   auto base = li->CreateClone(&copyRoot);
   auto* copy = dynamic_cast<TBlockLI*>(base.get());
   ASSERT_NE(copy, nullptr);
+  // The copy belongs to the other document: no cell of this one is its parent.
+  ASSERT_EQ(li->ParentCell, &column);
+  EXPECT_EQ(copy->ParentCell, nullptr);
+  EXPECT_EQ(copy->Document, &copyRoot);
   EXPECT_EQ(copy->ListKind, kListOrdered);
   EXPECT_EQ(copy->ItemNumber, 7);
   EXPECT_EQ(copy->MarkerStyle, BulletUpperRoman);
@@ -442,4 +447,35 @@ TEST_F(ListItems, CopiesKeepTheMarker) {
   EXPECT_EQ(copy->MarkerImage->Source, "dot.png");
   EXPECT_EQ(copy->MarkerImage->PictureState(), TPictureState::Ready);
   EXPECT_EQ(copy->MarkerImage->Picture().Width(), 3);
+}
+
+// A content box at the far left end of the coordinates (moved by a huge
+// negative "left" and painted left of the page): each marker's corners are
+// clamped, never wrapped round (the sanitizer build checks the sums), and
+// nothing shows on the page.
+TEST_F(ListItems, MarkersAtTheEndOfTheCoordinatesStayOffThePage) {
+  struct Case {
+    const char* name;
+    THtmlSymbol list;
+    int level;
+    bool image;
+  } cases[] = {{"disc", syUl, 1, false},   {"circle", syUl, 2, false}, {"square", syUl, 3, false},
+               {"number", syOl, 1, false}, {"image", syUl, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pageCanvas().FillRect({0, 0, kPageWidth, kPageHeight}, plat::clWhite);
+    auto li = MakeItem(Item().List(c.list).Level(c.level).Text(u"").Style([](TProperties& p) {
+      p.StoreDeclarationByName("position", "relative");
+      p.Values[piLeft] = PropValue(int32_t{-INT32_MAX});
+    }));
+    if (c.image) {
+      li->MarkerImage = std::make_unique<TImageObj>(&root, "dot.png");
+      li->MarkerImage->SetPicture(std::make_unique<plat::TBitmap>(3, 3));
+    }
+    LayoutAt(*li, kItemX, 300);
+    ASSERT_EQ(li->PosLeft, -INT32_MAX);
+    li->FirstLineY = 30;  // as a first line would leave it
+    PaintAt(*li, -1000);  // -1000 - INT32_MAX: below the coordinate range
+    EXPECT_EQ(InkIn(0, 0, kPageWidth, kPageHeight), 0);
+  }
 }

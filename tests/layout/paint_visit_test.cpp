@@ -95,6 +95,50 @@ TEST_F(PaintVisit, ASectionReachingIntoTheClipFromAboveIsPainted) {
   EXPECT_EQ(last->Paints, 0);  // 30000 and beyond: far below the window
 }
 
+TEST_F(PaintVisit, AbsoluteBlocksDeepInsideArePaintedWhereTheyArePlaced) {
+  // Two absolutely positioned blocks three levels down, placed from the
+  // document's reference point: one far below the blocks holding it, one
+  // near the top inside blocks far down. The document is 40000 high.
+  TCountingSection* below = nullptr;
+  TCountingSection* above = nullptr;
+  std::vector<TCountingSection*> flow;
+  auto nest = [&](TBlockCell& cell, const char* top, TCountingSection*& probe) {
+    AddBlock(cell, "div", {}, [&](TBlockCell& a) {
+      AddBlock(a, "div", {}, [&](TBlockCell& b) {
+        AddBlock(b, "div", {{"position", "absolute"}, {"top", top}, {"height", "10px"}},
+                 [&](TBlockCell& c) { probe = &AddCounting(c, 10); });
+        AddProbe(b, 10);
+      });
+    });
+  };
+  AddBody({{"margin-top", "0"}, {"margin-bottom", "0"}}, [&](TBlockCell& body) {
+    nest(body, "20000px", below);
+    for (int i = 0; i < 1000; ++i) flow.push_back(&AddCounting(body, 20));
+    nest(body, "100px", above);
+    for (int i = 0; i < 1000; ++i) flow.push_back(&AddCounting(body, 20));
+  });
+  LayoutRoot();
+  ASSERT_EQ(below->ContentTop, 20000);
+  ASSERT_EQ(above->ContentTop, 100);
+
+  root.ScrollTop = 20000 - 50;
+  PaintRoot();
+  EXPECT_EQ(below->Paints, 1);
+  EXPECT_EQ(above->Paints, 0);
+  // The flow beside it is painted where it meets the window.
+  for (auto* p : flow) {
+    if (p->ContentTop < root.ScrollTop + kPageHeight && p->ContentTop + 20 > root.ScrollTop) {
+      EXPECT_EQ(p->Paints, 1);
+    }
+  }
+
+  below->Paints = 0;
+  root.ScrollTop = 0;
+  PaintRoot();
+  EXPECT_EQ(above->Paints, 1);
+  EXPECT_EQ(below->Paints, 0);
+}
+
 TEST_F(PaintVisit, PrintingVisitsEverySection) {
   std::vector<TCountingSection*> probes;
   AddBody({}, [&](TBlockCell& body) {

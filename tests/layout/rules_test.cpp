@@ -348,6 +348,9 @@ TEST_F(Rules, CopiesKeepTheRule) {
   auto base = block->CreateClone(&copyRoot);
   auto* copy = dynamic_cast<THRBlock*>(base.get());
   ASSERT_NE(copy, nullptr);
+  // The copy belongs to the other document: no cell of this one is its parent.
+  ASSERT_EQ(block->ParentCell, &column);
+  EXPECT_EQ(copy->ParentCell, nullptr);
   EXPECT_EQ(copy->RuleAlign, kRuleRight);
   ASSERT_NE(copy->Rule, nullptr);
   EXPECT_NE(copy->Rule, block->Rule);
@@ -361,4 +364,23 @@ TEST_F(Rules, CopiesKeepTheRule) {
   EXPECT_EQ(copy->Rule->Thickness, 7);
   EXPECT_EQ(copy->Rule->RuleWidth, 200);
   EXPECT_EQ(copy->Rule->RuleLeft, 200);
+}
+
+// "overflow: hidden" clips a rule's content only with a width above 20
+// pixels, worked out again at every layout as for any block.
+TEST_F(Rules, OverflowHiddenClipsOnlyWithAGivenWidth) {
+  struct Case {
+    const char* width;  // none: the rule fills the line
+    bool clips;
+  } cases[] = {{nullptr, false}, {"20px", false}, {"100px", true}};
+  for (const Case& c : cases) {
+    auto block = MakeRule({}, [&](TProperties& p) {
+      p.StoreDeclarationByName("overflow", "hidden");
+      if (c.width) p.StoreDeclarationByName("width", c.width);
+    });
+    ASSERT_TRUE(block->OverflowHidden);
+    LayoutAt(*block, 0, kPageWidth);
+    EXPECT_EQ(block->ClipContent, c.clips) << (c.width ? c.width : "none");
+    EXPECT_EQ(block->Content->ClipContent, c.clips) << (c.width ? c.width : "none");
+  }
 }
