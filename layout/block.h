@@ -12,6 +12,7 @@
 #include "layout/background_tiles.h"
 #include "layout/image_obj.h"
 #include "layout/indent_manager.h"
+#include "layout/max_search_tree.h"
 #include "layout/section_base.h"
 #include "styles/style_types.h"
 
@@ -204,8 +205,8 @@ class TBlock : public TSectionBase {
   // For DrawList entry i: the furthest bottom of entries 0..i and the
   // nearest top of entries i..end; both only grow along the list, so the
   // entries near the clip are found by binary search.
-  std::vector<int64_t> reachBottom_;
-  std::vector<int64_t> reachTop_;
+  TMaxSearchTree paintBottoms_;
+  TMaxSearchTree paintTops_;  // negated, so that the search finds tops below a limit
 };
 
 }  // namespace html

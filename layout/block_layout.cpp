@@ -339,17 +339,15 @@ IndentManager& TBlock::OwnColumn(int width) {
 
 void TBlock::IndexPaintExtents() {
   const size_t n = DrawList.size();
-  reachBottom_.resize(n);
-  reachTop_.resize(n);
-  int64_t furthest = INT64_MIN;
+  std::vector<int64_t> bottoms(n), negatedTops(n);
   for (size_t i = 0; i < n; ++i) {
     int64_t top = 0, bottom = 0;
     DrawList[i]->PaintExtent(top, bottom);
-    furthest = std::max(furthest, bottom);
-    reachBottom_[i] = furthest;
-    reachTop_[i] = top;
+    bottoms[i] = bottom;
+    negatedTops[i] = -top;
   }
-  for (size_t i = n; i-- > 1;) reachTop_[i - 1] = std::min(reachTop_[i - 1], reachTop_[i]);
+  paintBottoms_.Assign(bottoms);
+  paintTops_.Assign(negatedTops);
 }
 
 void TBlock::PaintExtent(int64_t& top, int64_t& bottom) const {

@@ -142,16 +142,30 @@ void TBlock::PaintContent(plat::TCanvas& canvas, const plat::TRect& clipRect, in
   }
   std::optional<TCurrentBlockScope> current;
   if (floats) current.emplace(*floats, this);
-  // On screen only the sections near the clip are visited; a printed page
-  // visits all of them, since the page-break rules look past the page.
-  size_t first = 0, end = DrawList.size();
-  if (Document && !Document->IsPrinting && reachBottom_.size() == end && reachTop_.size() == end) {
-    const int64_t top = int64_t{clipRect.Top} + Document->ScrollTop - kPaintReach;
-    const int64_t bottom = int64_t{clipRect.Bottom} + Document->ScrollTop + kPaintReach;
-    first = static_cast<size_t>(std::lower_bound(reachBottom_.begin(), reachBottom_.end(), top) - reachBottom_.begin());
-    end = static_cast<size_t>(std::upper_bound(reachTop_.begin(), reachTop_.end(), bottom) - reachTop_.begin());
+  // On screen only the sections that reach the clip are visited, each
+  // found by search; a printed page visits all of them, since the
+  // page-break rules look past the page.
+  const size_t n = DrawList.size();
+  if (!Document || Document->IsPrinting || paintBottoms_.Size() != n || paintTops_.Size() != n) {
+    for (TSectionBase* s : DrawList) s->PaintSection(canvas, clipRect, floats, contentX, xRef, yRef);
+    return;
   }
-  for (size_t i = first; i < end; ++i) DrawList[i]->PaintSection(canvas, clipRect, floats, contentX, xRef, yRef);
+  const int64_t top = int64_t{clipRect.Top} + Document->ScrollTop - kPaintReach;
+  const int64_t bottom = int64_t{clipRect.Bottom} + Document->ScrollTop + kPaintReach;
+  size_t i = 0;
+  while (i < n) {
+    // The next section whose bottom reaches the clip's top and whose top
+    // reaches its bottom.
+    i = paintBottoms_.NextAbove(i, top - 1);
+    if (i >= n) break;
+    const size_t j = paintTops_.NextAbove(i, -bottom - 1);
+    if (j != i) {
+      i = j;
+      continue;
+    }
+    DrawList[i]->PaintSection(canvas, clipRect, floats, contentX, xRef, yRef);
+    ++i;
+  }
 }
 
 void TBlock::PaintBorder(plat::TCanvas& canvas, const plat::TRect& borderBox, const plat::TRect& paddingBox) {

@@ -125,12 +125,16 @@ TEST_F(PaintVisit, AbsoluteBlocksDeepInsideArePaintedWhereTheyArePlaced) {
   PaintRoot();
   EXPECT_EQ(below->Paints, 1);
   EXPECT_EQ(above->Paints, 0);
-  // The flow beside it is painted where it meets the window.
+  // The flow beside it is painted where it meets the window, and the far
+  // reach of the nested blocks does not make the rest of the flow visited.
+  int painted = 0;
   for (auto* p : flow) {
+    painted += p->Paints;
     if (p->ContentTop < root.ScrollTop + kPageHeight && p->ContentTop + 20 > root.ScrollTop) {
       EXPECT_EQ(p->Paints, 1);
     }
   }
+  EXPECT_LE(painted, (kPageHeight + 2 * 200) / 20 + 2);
 
   below->Paints = 0;
   root.ScrollTop = 0;
