@@ -19,6 +19,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "styles/colors.h"
+#include "tests/layout/pixel_compare.h"
 
 namespace html {
 namespace {
@@ -69,15 +70,7 @@ struct Canvas {
   plat::TCanvas& C() { return bitmap.Canvas(); }
   TColor At(int x, int y) const { return static_cast<TColor>(bitmap.GetPixel(x, y)); }
   std::string Compare(const std::function<TColor(int, int)>& expected) const {
-    for (int y = 0; y < bitmap.Height(); ++y)
-      for (int x = 0; x < bitmap.Width(); ++x)
-        if (At(x, y) != expected(x, y)) {
-          char buf[96];
-          std::snprintf(buf, sizeof buf, "(%d,%d) is %06X, expected %06X", x, y, unsigned(At(x, y)),
-                        unsigned(expected(x, y)));
-          return buf;
-        }
-    return "";
+    return testing::ComparePixels(bitmap, expected);
   }
 };
 

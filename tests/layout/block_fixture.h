@@ -55,6 +55,18 @@ class TProbeSection : public TSectionBase {
   int indices_;
 };
 
+// A probe that counts its paints.
+class TCountingSection : public TProbeSection {
+ public:
+  using TProbeSection::TProbeSection;
+  int PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, IndentManager* indents, int x, int xRef,
+                   int yRef) override {
+    ++Paints;
+    return TProbeSection::PaintSection(canvas, clipRect, indents, x, xRef, yRef);
+  }
+  int Paints = 0;
+};
+
 class BlockFixture : public TextFixture {
  protected:
   using Decls = std::vector<std::pair<std::string, std::string>>;

@@ -10,18 +10,6 @@
 namespace html::testing {
 namespace {
 
-// A probe that counts its paints.
-class TCountedProbe : public TProbeSection {
- public:
-  using TProbeSection::TProbeSection;
-  int PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, IndentManager* indents, int x, int xRef,
-                   int yRef) override {
-    ++Paints;
-    return TProbeSection::PaintSection(canvas, clipRect, indents, x, xRef, yRef);
-  }
-  int Paints = 0;
-};
-
 class BlockNesting : public BlockFixture {
  protected:
   // Far deeper than any stack would take one frame per level.
@@ -50,9 +38,9 @@ class BlockNesting : public BlockFixture {
 
   // A probe 10 pixels high after what `cell` holds, with one index per
   // character of the text it copies.
-  TCountedProbe& Probe(TBlockCell& cell, const char* title, const std::u16string& text) {
-    auto s = std::make_unique<TCountedProbe>(&root, 10, static_cast<int>(text.size()));
-    TCountedProbe& ref = *s;
+  TCountingSection& Probe(TBlockCell& cell, const char* title, const std::u16string& text) {
+    auto s = std::make_unique<TCountingSection>(&root, 10, static_cast<int>(text.size()));
+    TCountingSection& ref = *s;
     ref.TitleText = title;
     ref.Text = text;
     cell.AddSection(std::move(s), 0);
@@ -78,7 +66,7 @@ TEST_F(BlockNesting, NestingUpToTheLimitIsLaidOutAndPaintedInFull) {
   for (int depth : {50, kMaxBlockNesting}) {
     root.Reset();
     const std::vector<TBlock*> levels = Nest(root, depth);
-    TCountedProbe& probe = Probe(*levels.back()->Content, "inner", u"ab");
+    TCountingSection& probe = Probe(*levels.back()->Content, "inner", u"ab");
     // A padding of 1 per level above the probe and beside it.
     EXPECT_EQ(LayoutRoot(), depth + 10) << depth;
     EXPECT_EQ(probe.TopY, depth) << depth;
@@ -102,9 +90,9 @@ TEST_F(BlockNesting, BlocksBeyondTheLimitAreLaidOutEmptyAndPassedBy) {
   const std::vector<TBlock*> levels = Nest(root, kDeep);
   ASSERT_EQ(levels.size(), static_cast<size_t>(kDeep));
   // The last level laid out, the first one left empty, and the innermost.
-  TCountedProbe& reached = Probe(*levels[kMaxBlockNesting - 1]->Content, "reached", u"deep");
-  TCountedProbe& beyond = Probe(*levels[kMaxBlockNesting]->Content, "beyond", u"gone");
-  TCountedProbe& innermost = Probe(*levels.back()->Content, "innermost", u"lost");
+  TCountingSection& reached = Probe(*levels[kMaxBlockNesting - 1]->Content, "reached", u"deep");
+  TCountingSection& beyond = Probe(*levels[kMaxBlockNesting]->Content, "beyond", u"gone");
+  TCountingSection& innermost = Probe(*levels.back()->Content, "innermost", u"lost");
 
   // 200 paddings, then level 201 (empty, height 0) and the probe after it.
   EXPECT_EQ(LayoutRoot(), kMaxBlockNesting + 10);

@@ -21,6 +21,7 @@
 #include "platform/canvas.h"
 #include "platform/region.h"
 #include "styles/colors.h"
+#include "tests/layout/pixel_compare.h"
 
 namespace html {
 namespace {
@@ -46,15 +47,7 @@ struct Surface {
   TColor At(int x, int y) const { return static_cast<TColor>(bitmap.GetPixel(x, y)); }
   // Every pixel against `expected(x, y)`; answers the first mismatch.
   std::string Compare(const std::function<TColor(int, int)>& expected) const {
-    for (int y = 0; y < bitmap.Height(); ++y)
-      for (int x = 0; x < bitmap.Width(); ++x)
-        if (At(x, y) != expected(x, y)) {
-          char buf[96];
-          std::snprintf(buf, sizeof buf, "(%d,%d) is %06X, expected %06X", x, y, unsigned(At(x, y)),
-                        unsigned(expected(x, y)));
-          return buf;
-        }
-    return "";
+    return testing::ComparePixels(bitmap, expected);
   }
 };
 

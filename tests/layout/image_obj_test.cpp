@@ -14,6 +14,7 @@
 #include "platform/argb_image.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "tests/layout/pixel_compare.h"
 
 namespace html {
 namespace {
@@ -41,15 +42,7 @@ class ImageObjTest : public ::testing::Test {
   plat::TCanvas& Canvas() { return bitmap.Canvas(); }
   TColor At(int x, int y) const { return static_cast<TColor>(bitmap.GetPixel(x, y)); }
   std::string Compare(const std::function<TColor(int, int)>& expected) const {
-    for (int y = 0; y < bitmap.Height(); ++y)
-      for (int x = 0; x < bitmap.Width(); ++x)
-        if (At(x, y) != expected(x, y)) {
-          char buf[96];
-          std::snprintf(buf, sizeof buf, "(%d,%d) is %06X, expected %06X", x, y, unsigned(At(x, y)),
-                        unsigned(expected(x, y)));
-          return buf;
-        }
-    return "";
+    return testing::ComparePixels(bitmap, expected);
   }
   // The picture pic drawn with its corner at (px, py), w x h, nothing else.
   std::function<TColor(int, int)> PictureAt(int px, int py, int w, int h,

@@ -7,18 +7,6 @@
 namespace html::testing {
 namespace {
 
-// A probe that counts its paints.
-class TCountingSection : public TProbeSection {
- public:
-  using TProbeSection::TProbeSection;
-  int PaintSection(plat::TCanvas& canvas, const plat::TRect& clipRect, IndentManager* indents, int x, int xRef,
-                   int yRef) override {
-    ++Paints;
-    return TProbeSection::PaintSection(canvas, clipRect, indents, x, xRef, yRef);
-  }
-  int Paints = 0;
-};
-
 class PaintVisit : public BlockFixture {
  protected:
   TCountingSection& AddCounting(TCellBasic& parent, int height) {
