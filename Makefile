@@ -43,8 +43,9 @@ bench: setup $(BENCH_BUILD)/build.ninja
 	@for b in $(BENCH_BUILD)/bin/*_bench; do echo "== $$b"; $$b; done
 
 # Fuzz targets (clang and libFuzzer): each runs for FUZZ_SECONDS over its
-# seed corpus in fuzz/corpus/<target> with the markup dictionary; what it
-# finds new is kept in $(FUZZ_BUILD)/corpus/<target>.
+# seed corpus in fuzz/corpus/<target> with its dictionary (fuzz/block.dict
+# for block_fuzz; the markup dictionary fuzz/html.dict when a target has
+# none of its own); what it finds new is kept in $(FUZZ_BUILD)/corpus/<target>.
 fuzz:
 	@./scripts/setup --fuzz
 	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -52,9 +53,10 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) --target fuzz_all -j $(JOBS)
 	@for src in fuzz/*_fuzz.cpp; do \
 	  name=$$(basename $$src .cpp); \
+	  dict=fuzz/$${name%_fuzz}.dict; [ -f $$dict ] || dict=fuzz/html.dict; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	  ./$(FUZZ_BUILD)/bin/$$name -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -dict=fuzz/html.dict \
+	  ./$(FUZZ_BUILD)/bin/$$name -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -dict=$$dict \
 	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
 
