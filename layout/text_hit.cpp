@@ -85,11 +85,8 @@ int64_t TSection::LineAdvance(plat::TCanvas& canvas, const LineRec& line, int co
   int64_t sum = 0;
   int gapsBefore = 0;
   for (int i = first; i < end;) {
-    if (t[i] == kImageChar || t[i] == kFormControlChar) {
-      if (TFloatingObj* img = t[i] == kImageChar ? Images.FindObject(i) : nullptr; img && !img->IsFloating())
-        sum += img->SpacedWidth();
-      if (TFormControlObj* ctl = t[i] == kFormControlChar ? InlineControls.FindControl(i) : nullptr)
-        sum += ctl->SpacedWidth();
+    if (IsObjectChar(t[i])) {
+      sum += ObjectAdvance(i);
       ++i;
       continue;
     }
@@ -121,12 +118,8 @@ int TSection::CountBefore(plat::TCanvas& canvas, int pixelX, int count, int line
   int answer = 0;
   int gapsBefore = before;
   for (int i = lineStart; i < end;) {
-    const char16_t c = t[i];
-    if (c == kImageChar || c == kFormControlChar) {
-      if (TFloatingObj* img = c == kImageChar ? Images.FindObject(i) : nullptr; img && !img->IsFloating())
-        used += img->SpacedWidth();
-      if (TFormControlObj* ctl = c == kFormControlChar ? InlineControls.FindControl(i) : nullptr)
-        used += ctl->SpacedWidth();
+    if (IsObjectChar(t[i])) {
+      used += ObjectAdvance(i);
       if (pixelX < used) break;
       ++answer;
       ++i;

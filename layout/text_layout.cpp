@@ -17,8 +17,6 @@ namespace {
 // Guards against a line that cannot move on (it is then taken as it is).
 constexpr int kMaxLineRetries = 100000;
 
-bool IsObjectChar(char16_t c) { return c == kFormControlChar || c == kImageChar; }
-
 }  // namespace
 
 struct TSection::LayoutState {

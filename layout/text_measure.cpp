@@ -48,14 +48,8 @@ int TSection::MeasureChars(plat::TCanvas& canvas, int first, bool stripTrailing,
   int64_t sum = 0;
   const int end = first + count;
   for (int i = first; i < end;) {
-    const char16_t c = t[i];
-    if (c == kImageChar) {
-      if (TFloatingObj* img = Images.FindObject(i); img && !img->IsFloating()) sum += img->SpacedWidth();
-      ++i;
-      continue;
-    }
-    if (c == kFormControlChar) {
-      if (TFormControlObj* ctl = InlineControls.FindControl(i)) sum += ctl->SpacedWidth();
+    if (IsObjectChar(t[i])) {
+      sum += ObjectAdvance(i);
       ++i;
       continue;
     }
@@ -65,6 +59,19 @@ int TSection::MeasureChars(plat::TCanvas& canvas, int first, bool stripTrailing,
     i = j;
   }
   return plat::ClampToInt(sum);
+}
+
+int64_t TSection::ObjectAdvance(int i) const {
+  const char16_t c = i >= 0 && i < Length() ? SectionText[static_cast<size_t>(i)] : u'\0';
+  if (c == kImageChar) {
+    const TFloatingObj* img = Images.FindObject(i);
+    return img && !img->IsFloating() ? img->SpacedWidth() : 0;
+  }
+  if (c == kFormControlChar) {
+    const TFormControlObj* ctl = InlineControls.FindControl(i);
+    return ctl ? ctl->SpacedWidth() : 0;
+  }
+  return 0;
 }
 
 // The first-line indent added to a width.

@@ -143,6 +143,10 @@ class TSection : public TSectionBase {
   int Length() const { return static_cast<int>(SectionText.size()); }
 
   // ---- measuring and fitting
+  static bool IsObjectChar(char16_t c) { return c == kImageChar || c == kFormControlChar; }
+  // How far the object at `i` moves the line on: an inline image or control
+  // with its spacings; 0 for a float or any other character.
+  int64_t ObjectAdvance(int i) const;
   int MeasureChars(plat::TCanvas& canvas, int first, bool stripTrailing, int count);
   // Floats met after text on a line are deferred until the line is finished.
   int FitCount(plat::TCanvas& canvas, int lineStart, std::vector<TFloatingObj*>& deferred, int& floatHeight,
