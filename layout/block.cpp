@@ -95,10 +95,8 @@ TBlock::TBlock(TSectionList* document, const TAttributeList* attributes, TCellBa
     } else {
       id = props.IdText;
     }
-    if (!id.empty()) {
-      document->IDNames.AddObject(id, this);
-      registeredId_ = id;
-    }
+    // A dropped block leaves the names through the root's sweep.
+    if (!id.empty()) document->IDNames.AddObject(id, this);
   }
 
   OverflowHidden = props.OverflowHidden();
@@ -284,11 +282,6 @@ void TBlock::CollectOwnedObjects(TOwnedObjects& out) const {
         s->CollectOwnedObjects(out);
     }
   }
-}
-
-void TBlock::RemoveFromDocument() {
-  // The sweep finds the block, its content and its name entry.
-  TSectionBase::RemoveFromDocument();
 }
 
 void TBlock::RegisterPosition() {

@@ -125,7 +125,6 @@ class TBlock : public TSectionBase {
   void WidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) override;
   void RegisterPosition() override;
   void CollectOwnedObjects(TOwnedObjects& out) const final;
-  void RemoveFromDocument() override;
   bool IsAbsolutelyPositioned() const override { return Positioning == PlaceAbsolute; }
   void PaintExtent(int64_t& top, int64_t& bottom) const override;
 
@@ -198,8 +197,6 @@ class TBlock : public TSectionBase {
     int Sections = -1;
     int Min = 0, Max = 0;
   } rangeCache_;
-  // The ID the block registered in the document's names.
-  std::string registeredId_;
   // The last layout found the block nested too deep and left it empty.
   bool tooDeep_ = false;
   // For DrawList entry i: the furthest bottom of entries 0..i and the
