@@ -10,14 +10,19 @@
 #include "layout/indent_manager.h"
 #include "platform/numeric.h"
 #include "styles/lengths.h"
+#include "styles/default_sheet.h"
 #include "styles/properties.h"
+#include "styles/style_list.h"
 #include "support/sel_text.h"
 #include "support/url_target.h"
 
 namespace html {
 
 TSectionList::TSectionList(TFolio* owner, plat::TPanel* paintPanel)
-    : TCell(this), Owner(owner), PaintPanel(paintPanel) {
+    : TCell(this), Owner(owner), PaintPanel(paintPanel), ownStyles_(std::make_unique<TStyleList>([this] {
+        LinksActive = true;
+      })) {
+  Styles = ownStyles_.get();
   IDNames.Owner = this;
   InlineList.Document = this;
 }
@@ -32,6 +37,7 @@ void TSectionList::Reset() {
     IDNames.Clear();
     PositionEntries.clear();
     InlineList.Clear();
+    if (Styles) Styles->Clear();
   }
   BackgroundName.clear();
   BackgroundLoaded = false;
@@ -65,6 +71,21 @@ void TSectionList::SetDefaults(const std::string& fontName, const std::string& p
   for (size_t i = 0; i < 7; ++i) {
     FontPointSizes[i] = kBase[i] * fontSize / 12.0;
     PreFontPointSizes[i] = kPreBase[i] * fontSize / 12.0;
+  }
+  if (Styles && !IsPrintCopy) {
+    TDefaultSheetSettings settings;
+    settings.DefFontName = fontName;
+    settings.DefPreFontName = preFontName;
+    settings.DefFontSize = fontSize;
+    settings.DefFontColor = fontColor;
+    settings.DefHotSpotColor = linkColor;
+    settings.DefVisitedLinkColor = visitedLinkColor;
+    settings.DefOverLinkColor = hoverLinkColor;
+    settings.MarginWidth = marginWidth;
+    settings.MarginHeight = marginHeight;
+    settings.CharSet = static_cast<uint8_t>(charSet);
+    settings.UnderlineLinks = underlineLinks;
+    Styles->BuildDefaultSheet(settings);
   }
   PreFontName = preFontName.substr(0, kMaxPreFontName);
   LinkColor = linkColor;

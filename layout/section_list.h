@@ -161,8 +161,9 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   std::map<TTabOrderKey, TTabOrderEntry> TabOrderEntries;
   TInlineList InlineList;
   TDrawList DrawList;
-  // The style list the reader resolves elements with (owned by the reader's
-  // caller while the style system lives outside the root).
+  // The style list the reader resolves elements with: the root's own
+  // (a printing copy points at the original's). SetDefaults builds its
+  // default sheet; Reset empties it.
   TStyleList* Styles = nullptr;
   // Set by the reader while it appends text to sections.
   TTextReaderContext* ReaderContext = nullptr;
@@ -269,6 +270,7 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   uint64_t tabOrderSerial_ = 0;
   // The keys of TabOrderEntries by the entry's owner.
   std::unordered_multimap<const void*, TTabOrderKey> tabOrderKeys_;
+  std::unique_ptr<TStyleList> ownStyles_;
 };
 
 }  // namespace html

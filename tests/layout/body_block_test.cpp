@@ -121,9 +121,8 @@ TEST_F(Body, TheReaderStartsWithABodyFromTheSettings) {
   }
   // With the document's own style list, its default rule gives the margins.
   settings.MarginHeight = 9;
-  styles.BuildDefaultSheet(settings);
-  root.Styles = &styles;
   root.Reset();
+  root.Styles->BuildDefaultSheet(settings);
   ParseDocument("", root, {}, {}, {}, {});
   EXPECT_EQ(LayoutRoot(300), 18);
 }
