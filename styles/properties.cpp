@@ -133,6 +133,10 @@ std::optional<int> FindPropertyIndex(std::string_view name) {
   return std::nullopt;
 }
 
+bool InheritedByChildren(int index) {
+  return index >= 0 && index < kPropCount && kProperties[index].child == TChildRule::Inherit;
+}
+
 AlignKind AlignCodeOf(std::string_view text) {
   std::string t = LowerCase(text);
   if (t == "top") return AlignTop;
@@ -283,10 +287,10 @@ void TProperties::UpdateLinkFonts(int index, const PropValue& v) {
           f.Styles.Underline = f.Styles.StrikeOut = false;
         break;
       case piLetterSpacing:
-        f.LetterSpacing = v;
+        if (!v.IsText("inherit")) f.LetterSpacing = v;
         break;
       case piColor:
-        f.TextColor = v.AsInteger();
+        if (v.IsInteger()) f.TextColor = v.AsInteger();  // "inherit" keeps the colour
         break;
       case piBackgroundColor:
         f.BackColor = v.AsInteger();
@@ -317,6 +321,13 @@ void TProperties::SetIfNotStyled(int index, const PropValue& value) {
 void StoreDeclarationValue(TProperties& set, int index, std::string_view text, TDeclarationTarget target) {
   if (index < 0 || index >= kPropCount) return;
   auto& v = set.Values;
+  if (text == "inherit" && InheritedByChildren(index) && index != piVisibility && index != piFontVariant) {
+    // Kept as a marker: ResolveStyle gives the element what it inherited,
+    // also over a less specific rule that set the property. (Visibility and
+    // font-variant store no word they do not know.)
+    v[index] = text;
+    return;
+  }
   switch (index) {
     case piBorderStyle:
       v[piBorderStyle] = text;

@@ -25,6 +25,8 @@ class TPropStack;
 std::string_view PropertyName(int index);
 // The index of a property name (exact, lower case), or nothing.
 std::optional<int> FindPropertyIndex(std::string_view name);
+// True for the properties a child element takes from its parent.
+bool InheritedByChildren(int index);
 
 // ALIGN attribute words: "top", "middle"/"absmiddle"/"center", "left",
 // "right", "bottom", "baseline", "justify"; any case.
@@ -146,6 +148,8 @@ class TProperties {
                             std::shared_ptr<const TProperties> inlineStyle, std::string_view title,
                             std::string_view pseudo);
   void UpdateLinkFonts(int index, const PropValue& value);
+  // Properties left "inherit" by the rules take the parent's value.
+  void RestoreInherited(const TPropStack& stack);
 
   // The ClassText that classList_ was split from.
   mutable std::optional<std::string> classListSource_;

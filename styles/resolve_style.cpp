@@ -156,20 +156,55 @@ class TResolver {
   }
 
   // Walks the open elements from the nearest ancestor down to entry 1 (the
-  // document's base set never takes part).
+  // document's base set never takes part). The first match found by taking
+  // each component at the nearest entry that fits is a match; when a
+  // direct-parent step fails there, a component may have to sit at an entry
+  // farther down ("ul > li a" in ul li ol li a), which ChainMatches tries.
   bool AncestorsMatch(const TDescendantKey& key) const {
     const auto& comps = key.components;
     size_t k = 1;
     bool mustBeParent = comps[0].directParent;
+    bool anyParentStep = false;
+    for (const TKeyComponent& c : comps) anyParentStep |= c.directParent;
     for (int e = ancestorTop_; e >= 1; --e) {
       if (EntryMatches(comps[k], stack_.Item(e))) {
         if (k + 1 == comps.size()) return true;
         mustBeParent = comps[k].directParent;
         ++k;
       } else if (mustBeParent) {
-        return false;
+        break;
       }
     }
+    // Without direct-parent steps the nearest-first walk misses nothing.
+    return anyParentStep && ChainMatches(key);
+  }
+
+  // Every placement at once, from the farthest component up: at[e] tells
+  // whether components k.. can be matched with component k at entry e.
+  // Linear in entries times components.
+  bool ChainMatches(const TDescendantKey& key) const {
+    const auto& comps = key.components;
+    const int top = ancestorTop_;
+    if (top < 1) return false;
+    std::vector<char> at(static_cast<size_t>(top) + 1, 0), below(static_cast<size_t>(top) + 1, 0);
+    for (size_t k = comps.size() - 1; k >= 1; --k) {
+      // below[e]: the next component (k + 1) fits at some entry under e.
+      std::vector<char> next(static_cast<size_t>(top) + 1, 0);
+      for (int e = 1; e <= top; ++e) {
+        bool restFits = true;
+        if (k + 1 < comps.size()) restFits = comps[k].directParent ? (e > 1 && at[e - 1]) : below[e];
+        next[e] = restFits && EntryMatches(comps[k], stack_.Item(e));
+      }
+      at.swap(next);
+      char any = 0;
+      for (int e = 1; e <= top; ++e) {
+        below[e] = any;
+        any |= at[e];
+      }
+    }
+    if (comps[0].directParent) return at[top];
+    for (int e = 1; e <= top; ++e)
+      if (at[e]) return true;
     return false;
   }
 
@@ -189,6 +224,22 @@ const std::vector<std::string>& TProperties::ClassList() const {
     classListSource_ = ClassText;
   }
   return classList_;
+}
+
+void TProperties::RestoreInherited(const TPropStack& stack) {
+  // The set was derived from the entry just below it on the stack (for the
+  // link-state sets too), so that entry holds what it inherited.
+  const TProperties* parent = nullptr;
+  bool looked = false;
+  for (int i = 0; i < kPropCount; ++i) {
+    if (i == piFontSize || !Values[i].IsText("inherit")) continue;
+    if (!looked) {
+      const int self = stack.IndexOf(this);
+      parent = self >= 1 ? &stack.Item(self - 1) : nullptr;
+      looked = true;
+    }
+    Values[i] = parent ? parent->Values[i] : PropValue();
+  }
 }
 
 void TProperties::ResolveStyle(const TStyleList& styles, TPropStack& stack, std::string_view tagName,
@@ -215,10 +266,12 @@ void TProperties::ResolveWithAncestors(const TStyleList& styles, TPropStack& sta
   // from the size it inherits: rules applied one after another must not
   // compound.
   std::array<double, kLinkStateCount> linkBase{};
+  std::array<plat::TColor, kLinkStateCount> linkColor{};
   if (HasLinkFonts && LinkFonts)
     for (int k = 0; k < kLinkStateCount; ++k) {
       const double pt = (*LinkFonts)[k].SizePt;
       linkBase[k] = pt > 0 ? pt : DefaultFontSize();
+      linkColor[k] = (*LinkFonts)[k].TextColor;
     }
 
   // Each class on its own, then (with several) the whole class text.
@@ -232,10 +285,15 @@ void TProperties::ResolveWithAncestors(const TStyleList& styles, TPropStack& sta
   if (inlineStyle) ApplyRule(*inlineStyle);
   if (Values[piFontSize].IsText()) {
     const std::string_view size = TrimView(Values[piFontSize].Text());
+    const bool inherit = size == "inherit";
     if (HasLinkFonts && LinkFonts)
-      for (int k = 0; k < kLinkStateCount; ++k) (*LinkFonts)[k].SizePt = FontSizePoints(size, linkBase[k]);
-    Values[piFontSize] = FontSizePoints(size, baseSize);
+      for (int k = 0; k < kLinkStateCount; ++k)
+        (*LinkFonts)[k].SizePt = inherit ? linkBase[k] : FontSizePoints(size, linkBase[k]);
+    Values[piFontSize] = inherit ? baseSize : FontSizePoints(size, baseSize);
   }
+  if (Values[piColor].IsText("inherit") && HasLinkFonts && LinkFonts)
+    for (int k = 0; k < kLinkStateCount; ++k) (*LinkFonts)[k].TextColor = linkColor[k];
+  RestoreInherited(stack);
 
   TagName = std::string(tagName);
   ClassText = std::string(classText);

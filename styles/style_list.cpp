@@ -14,14 +14,14 @@ TStyleList::~TStyleList() { Clear(); }
 
 void TStyleList::Clear() {
   defaultRule_ = nullptr;
-  for (auto& e : items_) e.rule.reset();
+  for (auto& e : items_) e->rule.reset();
   items_.clear();
   DescendantSerial = 10;
 }
 
 int TStyleList::LowerBound(std::string_view key) const {
-  auto it = std::lower_bound(items_.begin(), items_.end(), key,
-                             [](const TEntry& e, std::string_view k) { return CompareText(e.key, k) < 0; });
+  auto before = [](const std::unique_ptr<TEntry>& e, std::string_view k) { return CompareText(e->key, k) < 0; };
+  auto it = std::lower_bound(items_.begin(), items_.end(), key, before);
   return static_cast<int>(it - items_.begin());
 }
 
@@ -42,7 +42,8 @@ TProperties& TStyleList::Add(std::string_view key, std::unique_ptr<TProperties> 
   std::unique_ptr<const TDescendantKey> descendant;
   if (key.find(' ') != std::string_view::npos)
     if (auto parsed = ParseDescendantKey(key)) descendant = std::make_unique<const TDescendantKey>(std::move(*parsed));
-  items_.insert(items_.begin() + LowerBound(key), TEntry{std::string(key), std::move(rule), std::move(descendant)});
+  items_.insert(items_.begin() + LowerBound(key),
+                std::make_unique<TEntry>(TEntry{std::string(key), std::move(rule), std::move(descendant)}));
   return ref;
 }
 
@@ -53,6 +54,7 @@ void TStyleList::StoreRuleDeclaration(std::string_view key, std::string_view pro
   TProperties* rule = Find(key);
   std::unique_ptr<TProperties> fresh;
   if (!rule) {
+    if (Count() >= kMaxStyleRules) return;
     fresh = std::make_unique<TProperties>(TPropSetKind::Rule);
     rule = fresh.get();
   }

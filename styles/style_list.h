@@ -17,6 +17,11 @@ namespace html {
 
 struct TDefaultSheetSettings;
 
+// StoreRuleDeclaration creates no rule beyond this many in the list, so a
+// hostile sheet cannot grow it without bound; existing rules still take
+// declarations.
+constexpr int kMaxStyleRules = 16384;
+
 class TStyleList {
  public:
   // `onHoverRule` is called when a rule for ":hover" is stored, so that
@@ -30,12 +35,12 @@ class TStyleList {
   void Clear();
 
   int Count() const { return static_cast<int>(items_.size()); }
-  const std::string& Key(int i) const { return items_.at(static_cast<size_t>(i)).key; }
-  const TProperties& Rule(int i) const { return *items_.at(static_cast<size_t>(i)).rule; }
-  TProperties& Rule(int i) { return *items_.at(static_cast<size_t>(i)).rule; }
+  const std::string& Key(int i) const { return items_.at(static_cast<size_t>(i))->key; }
+  const TProperties& Rule(int i) const { return *items_.at(static_cast<size_t>(i))->rule; }
+  TProperties& Rule(int i) { return *items_.at(static_cast<size_t>(i))->rule; }
   // The parsed form of a descendant key, parsed when the rule was added;
   // nullptr for any other key.
-  const TDescendantKey* Descendant(int i) const { return items_.at(static_cast<size_t>(i)).descendant.get(); }
+  const TDescendantKey* Descendant(int i) const { return items_.at(static_cast<size_t>(i))->descendant.get(); }
   // The first rule whose key equals `key` ignoring case, or -1.
   int IndexOf(std::string_view key) const;
   // The first position whose key is not less than `key` (ignoring case).
@@ -44,7 +49,8 @@ class TStyleList {
   // Adds a rule; its TagName becomes the key.
   TProperties& Add(std::string_view key, std::unique_ptr<TProperties> rule);
 
-  // One declaration of a style sheet rule, creating the rule when the key is new.
+  // One declaration of a style sheet rule, creating the rule when the key
+  // is new (unless kMaxStyleRules are there).
   void StoreRuleDeclaration(std::string_view key, std::string_view propertyName, std::string_view valueText);
   // A new rule under `key` holding a copy of the values of `rule`.
   TProperties& CopyRuleAs(std::string_view key, const TProperties& rule);
@@ -66,7 +72,8 @@ class TStyleList {
     std::unique_ptr<TProperties> rule;
     std::unique_ptr<const TDescendantKey> descendant;
   };
-  std::vector<TEntry> items_;
+  // Entries by pointer: a rule added amid many moves only pointers.
+  std::vector<std::unique_ptr<TEntry>> items_;
   std::function<void()> onHoverRule_;
   const TProperties* defaultRule_ = nullptr;
 };
