@@ -76,6 +76,9 @@ class TDocReader {
   // Constructs open now (TReadNestingScope).
   int ReadNesting = 0;
   std::string DocTitle, DocBase, DocBaseTarget;
+  // The ID the body block registered under, so that a BODY tag replacing
+  // the block takes it out of the names without a sweep (read_html.cpp).
+  std::string BodyIdName;
   TLinkHandler LinkHandler;
   TMetaHandler MetaHandler;
   TSoundHandler SoundHandler;
@@ -117,11 +120,13 @@ class TDocReader {
   // read_inline.cpp
   void ReadInline();
   void EndLink();
-  void ReadLinkStart();
+  // readNext false: the token after the tag (after </map>) is not read,
+  // for readers that go on character by character (PRE).
+  void ReadLinkStart(bool readNext = true);
   void ReadFontElement(THtmlSymbol symbol, bool inPre);
   void ReadSelectOptions(TFormControlObj* control);
   void ReadTextArea(TFormControlObj* control);
-  void ReadMap();
+  void ReadMap(bool readNext = true);
   void ReadObject();
   // read_blocks.cpp
   void ReadParagraph(const THtmlSymbolSet& termSet);
@@ -130,6 +135,9 @@ class TDocReader {
   void ReadRule();
   void ReadDivision(THtmlSymbol symbol, const THtmlSymbolSet& termSet);
   // read_lists.cpp
+  // Returns with the token that ended the list current (its end tag is not
+  // consumed); when no construct may open any more, with the start tag
+  // still current, so that the caller passes over it in the same way.
   void ReadList(THtmlSymbol symbol, const THtmlSymbolSet& termSet);
   void ReadListItem(THtmlSymbol listKind, THtmlSymbol symbol, int32_t number, const THtmlSymbolSet& termSet,
                     bool plain, char bulletChar);
@@ -151,6 +159,8 @@ class TDocReader {
   // block reader); answers whether it was.
   bool TrimLastParaSpace(TCellBasic& cell);
   void MoveParaSpaceOut(TBlock* block);
+  // A new form of the document (the root owns it), made CurrentForm.
+  ThtmlForm* NewForm();
 
   // The sets of symbols that the reading procedures share.
   static const THtmlSymbolSet& InlineSet();  // ReadBodyContent's inline set
