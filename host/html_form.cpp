@@ -1,6 +1,7 @@
 #include "host/html_form.h"
 
 #include <exception>
+#include <utility>
 
 #include "host/screen_file.h"
 #include "platform/canvas.h"
@@ -52,12 +53,13 @@ int THtmlForm::WMCopyData(uint32_t tag, std::string_view block) {
   if (tag != HtmlCopyDataId) return 1;
   std::string html(block.substr(0, block.find('\0')));
   try {
-    int h = 0;
-    plat::TBitmap picture = renderer_(html, image1_.Width() + 1, h);
+    TRendering shown = renderer_(html, image1_.Width() + 1, ClientHeight());
     // The new picture replaces (and frees) the old one only once it exists.
-    image1_.SetPicture(std::move(picture));
-    image1_.SetHeight(h);
-    image1_.SetTop(ImageTopFor(ClientHeight(), h));
+    // The control is as high as the whole picture and placed as it would
+    // be; it holds the rows the window shows, where the picture has them.
+    image1_.SetPicture(std::move(shown.Rows), shown.FirstRow);
+    image1_.SetHeight(shown.Height);
+    image1_.SetTop(ImageTopFor(ClientHeight(), shown.Height));
     savedText_ = SplitLines(html);
     WriteScreenFile(screenFile_, savedText_);
   } catch (const EHostError& e) {

@@ -26,8 +26,8 @@ void ReportToStderr(const std::string& text) {
 
 int main(int argc, char** argv) {
   host::TSnapshotRenderer renderer;
-  host::THtmlForm form([&](const std::string& html, int width, int& height) {
-    return renderer.RenderHtmlToBitmap(html, width, height);
+  host::THtmlForm form([&](const std::string& html, int width, int clientHeight) {
+    return renderer.RenderVisibleRows(html, width, clientHeight);
   });
   try {
     form.FormCreate(host::TCommandLine(argc, argv));

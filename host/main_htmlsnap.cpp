@@ -120,7 +120,9 @@ int main(int argc, char** argv) {
       // The display itself, fed the document (twice, unless the first
       // document's picture is asked for), its window painted headless.
       host::THtmlForm form(
-          [&](const std::string& text, int w, int& h) { return renderer.RenderHtmlToBitmap(text, w, h); },
+          [&](const std::string& text, int w, int clientHeight) {
+            return renderer.RenderVisibleRows(text, w, clientHeight);
+          },
           "/dev/null");
       std::string failure;
       form.OnError = [&](const std::string&, const std::string& message) { failure = message; };
@@ -129,11 +131,18 @@ int main(int argc, char** argv) {
         if (!form.WMCopyData(host::HtmlCopyDataId, html)) throw std::runtime_error(failure);
       picture = form.WindowPicture();
     } else {
+      // Laid out as the display lays it out (from the second document on,
+      // unless --first), then painted whole, without the column the
+      // window's picture has beyond the image control.
       int h = 0;
-      if (!first) renderer.RenderHtmlToBitmap(html, width + 1, h);
-      plat::TBitmap full = renderer.RenderHtmlToBitmap(html, width + 1, h);
-      picture = plat::TBitmap(width, full.Height());
-      if (!picture.Empty()) picture.Canvas().BitBlt(0, 0, width, full.Height(), full.Canvas(), 0, 0, plat::SRCCOPY);
+      for (int round = 0; round < (first ? 1 : 2); ++round) h = renderer.LoadDocument(html, width + 1);
+      const int largest = host::LargestPictureRows(width);
+      if (renderer.PictureRows() > largest) {
+        std::fprintf(stderr, "htmlsnap: the document is %d pixels tall; the largest picture is %d pixels\n", h,
+                     largest);
+        return 1;
+      }
+      picture = renderer.PaintRows(0, renderer.PictureRows(), width);
     }
     if (picture.Empty()) picture = plat::TBitmap(std::max(1, picture.Width()), 1);
     plat::WritePng(picture, out);

@@ -78,8 +78,15 @@ TFolio::~TFolio() {
 
 void TFolio::DrawDocument(TPaintPanel& sender) {
   if (paintSuspended_ || !sender.MemoryCanvas) return;
-  sectionList_->PaintCell(*sender.MemoryCanvas, plat::TRect{0, 1, sender.Width(), sender.Height()}, kMaxDocumentWidth,
-                          -hScrollBar_->Position32(), 0, 0, 0);
+  plat::TCanvas& canvas = *sender.MemoryCanvas;
+  // The panel below its first row, in the panel's coordinates, which the
+  // memory canvas takes (its origin lies at the top-left corner of the area
+  // being painted). Only that area can show anything: the rectangle is cut
+  // to it, so that sections away from it are passed by.
+  const plat::TRect clip =
+      plat::IntersectRect(plat::TRect{0, 1, sender.Width(), sender.Height()}, canvas.ClipBox());
+  if (clip.IsEmpty()) return;
+  sectionList_->PaintCell(canvas, clip, kMaxDocumentWidth, -hScrollBar_->Position32(), 0, 0, 0);
 }
 
 void TFolio::UpdateFocusBorder() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/image_obj.h"
 #include "layout/section_list.h"
 #include "platform/controls.h"
 #include "reader/read_html.h"
@@ -175,8 +176,20 @@ class TFolio : public plat::TControl {
   const std::vector<std::string>& LinkAttributes() const { return linkAttributes_; }
 
   // ---- painting
-  // Paints the document on the paint panel's canvas (nothing while suspended).
+  // Paints the document on the paint panel's memory canvas (nothing while
+  // suspended): only what meets the area being painted.
   virtual void DrawDocument(TPaintPanel& sender);
+  // Paints the document background over `area` of the paint panel's memory
+  // canvas: the colour, and the background picture's tiles when there is
+  // one and images are shown (document_background.cpp).
+  void PaintDocumentBackground(plat::TCanvas& canvas, const plat::TRect& area);
+  // The last paint laid a background picture that stays while the document
+  // scrolls.
+  bool BackgroundFixed() const { return backgroundFixed_; }
+  // The document's background picture. The document root keeps the
+  // picture's name and placement; until image loading gives it the
+  // picture, there is none.
+  virtual TPictureSource BackgroundPicture() const { return {}; }
   // The border panel's frame: single while focused with htFocused, always with htSingle.
   void UpdateFocusBorder();
 
@@ -310,6 +323,7 @@ class TFolio : public plat::TControl {
   std::string metaRefreshUrl_;
   int historyCursor_ = 0;
   bool ownsImageCache_ = false;
+  bool backgroundFixed_ = false;
 
   plat::TColor defBackground_ = plat::clBtnFace;
   THTMLBorderStyle borderStyle_ = THTMLBorderStyle::htFocused;

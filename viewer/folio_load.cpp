@@ -1,9 +1,12 @@
 // Loading: from a string, from a file, the image document; preparing and
 // finishing a load; meta elements; clearing.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/errors.h"
 #include "support/text_util.h"
@@ -35,11 +38,22 @@ std::optional<std::string> ResolveFileName(const std::string& name) {
   return LocateFile(name);
 }
 
+// The whole file; EInOutError when it cannot be opened or a read fails
+// (a directory, a file without permission, a device error).
 std::string ReadWholeFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) throw plat::EInOutError("Cannot open file \"" + name + "\"");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw plat::EInOutError("Cannot read file \"" + name + "\"");
+  struct Closer {
+    void operator()(FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<FILE, Closer> f(std::fopen(name.c_str(), "rb"));
+  if (!f) throw plat::EInOutError("Cannot open file \"" + name + "\". " + std::strerror(errno));
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+    text.append(buffer, n);
+    if (n < sizeof buffer) break;
+  }
+  if (std::ferror(f.get())) throw plat::EInOutError("Cannot read file \"" + name + "\". " + std::strerror(errno));
   return text;
 }
 
@@ -174,6 +188,9 @@ void TFolio::LoadDocumentFile(const std::string& fileName, uint8_t kind) {
     TProcessingScope processing(*this);
     const std::optional<std::string> path = ResolveFileName(ref.name);
     if (!path) throw plat::EInOutError("Can't locate file: " + ref.name);
+    // Read before anything of the current document is touched: a file that
+    // cannot be read leaves it as it was.
+    std::string text = kind > kKindText ? std::string() : ReadWholeFile(*path);
     sectionList_->ProgressShare = 75;
     DoProgress(TProgressStage::psStarting, 0);
     TFinally progressEnd([this] { DoProgress(TProgressStage::psEnding, 100); });
@@ -191,7 +208,7 @@ void TFolio::LoadDocumentFile(const std::string& fileName, uint8_t kind) {
       FinishLoad({});
       GoToDestinationOrTop(ref.destination, oldName);
     });
-    sourceText_ = kind > kKindText ? std::string() : ReadWholeFile(*path);
+    sourceText_ = std::move(text);
     if (OnParseBegin) OnParseBegin(*this, sourceText_);
     if (kind == kKindHtml) StopSound();
     TDocumentInfo info = ReadDocument(kind == kKindImage ? ImageDocumentText(ref.name) : sourceText_, kind);

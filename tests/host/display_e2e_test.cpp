@@ -29,6 +29,20 @@ namespace {
 
 const std::string kBin = HTML_BIN_DIR;
 
+// How long the display may take to answer a document of megabytes: a
+// sanitizer build reads and lays it out many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLargeDocumentSeconds = 600;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kLargeDocumentSeconds = 600;
+#else
+constexpr double kLargeDocumentSeconds = 30;
+#endif
+#else
+constexpr double kLargeDocumentSeconds = 30;
+#endif
+
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
@@ -134,8 +148,8 @@ class DisplayE2E : public ::testing::Test {
 // The picture the window should show after the document was delivered twice.
 plat::TBitmap Expected(const std::string& html, int w, int h, const std::string& color) {
   host::TSnapshotRenderer renderer;
-  host::THtmlForm form([&](const std::string& t, int width, int& height) {
-    return renderer.RenderHtmlToBitmap(t, width, height);
+  host::THtmlForm form([&](const std::string& t, int width, int clientHeight) {
+    return renderer.RenderVisibleRows(t, width, clientHeight);
   }, "/dev/null");
   form.FormCreate(host::TCommandLine({"htmlscrn", "0", "0", std::to_string(w), std::to_string(h), color}));
   form.WMCopyData(host::HtmlCopyDataId, html);
@@ -198,7 +212,9 @@ TEST_F(DisplayE2E, LargeDocumentsAndManyInARow) {
 
   std::string big;
   while (big.size() < 5 * 1024 * 1024) big += "<p>line of a very large document</p>\n";
-  plat::TSendResult r = sender.Send(big);
+  plat::TSendOptions slow;
+  slow.timeout_seconds = kLargeDocumentSeconds;
+  plat::TSendResult r = sender.Send(big, slow);
   ASSERT_EQ(r.status, plat::TSendStatus::kAnswered) << r.error;
   EXPECT_EQ(r.answer, 1);
   EXPECT_EQ(ReadFile(dir_ / "screen.html").size(), big.size() + big.size() / 37);  // each LF became CR LF
@@ -248,4 +264,86 @@ TEST_F(DisplayE2E, StartUpFailuresEndTheProcessWithAReport) {
     EXPECT_EQ(RunProgram({kBin + "/htmlsend", "--tag", tag, "doc.html"}, xvfb_->Display(), dir_, &err), 2) << tag;
     EXPECT_NE(err.find(std::string("bad tag \"") + tag + "\""), std::string::npos) << err;
   }
+}
+
+namespace {
+
+// A styled document several windows tall: coloured blocks with borders,
+// headings and text, a different line on every row band.
+std::string StyledDocument() {
+  std::string doc =
+      "<html><head><style>"
+      "body { background: #FFFFE0; color: #202080 }"
+      "h1 { color: #A00000 }"
+      ".box { background: #C0E0FF; border: 3px solid #004000; padding: 6px }"
+      "</style></head><body><h1>The start</h1>\n";
+  for (int i = 0; i < 40; ++i)
+    doc += "<p class=box>Paragraph " + std::to_string(i) + ": some words that wrap in a narrow window, " +
+           std::string(i % 7 + 1, 'x') + "</p>\n";
+  return doc + "<h1>The end</h1><p>last line</p></body></html>";
+}
+
+int CountPixelsOtherThan(const plat::TBitmap& b, uint32_t colour) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) n += b.GetPixel(x, y) != colour;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(DisplayE2E, ADeliveredDocumentShowsTheEndOfItsWholePicture) {
+  const int w = 400, h = 300;
+  DisplayProcess display(xvfb_->Display(), dir_, {"10", "10", std::to_string(w), std::to_string(h), "$00FFFFFF"});
+  plat::TX11Connection c(xvfb_->Display());
+  unsigned long win = WaitForWindow(c, "CustomerHTML");
+  ASSERT_NE(win, 0u);
+  std::ofstream(dir_ / "styled.html", std::ios::binary) << StyledDocument();
+  std::string err;
+  for (int i = 0; i < 2; ++i)  // the second delivery is laid out as every later one
+    ASSERT_EQ(RunProgram({kBin + "/htmlsend", "styled.html"}, xvfb_->Display(), dir_, &err), 0) << err;
+  plat::TBitmap shown = CaptureWhenShown(c, win);
+
+  // The snapshot tool's picture of the window.
+  ASSERT_EQ(RunProgram({kBin + "/htmlsnap", "--window", std::to_string(w) + "x" + std::to_string(h), "styled.html",
+                        "-o", "window.png"},
+                       "", dir_, &err),
+            0)
+      << err;
+  EXPECT_EQ(CountDifferences(shown, plat::ReadPng((dir_ / "window.png").string())), 0);
+
+  // The whole picture at the window's width: the window shows its last
+  // rows, its own bottom row the window's colour.
+  ASSERT_EQ(RunProgram({kBin + "/htmlsnap", "--width", std::to_string(w), "styled.html", "-o", "whole.png"}, "", dir_,
+                       &err),
+            0)
+      << err;
+  plat::TBitmap whole = plat::ReadPng((dir_ / "whole.png").string());
+  ASSERT_EQ(whole.Width(), w);
+  ASSERT_GT(whole.Height(), 3 * h) << "the document should be several windows tall";
+  plat::TBitmap end(w, h - 1);
+  end.Canvas().BitBlt(0, 0, w, h - 1, whole.Canvas(), 0, whole.Height() - (h - 1), plat::SRCCOPY);
+  plat::TBitmap shownRows(w, h - 1);
+  shownRows.Canvas().BitBlt(0, 0, w, h - 1, shown.Canvas(), 0, 0, plat::SRCCOPY);
+  EXPECT_EQ(CountDifferences(shownRows, end), 0);
+  for (int x = 0; x < w; ++x) ASSERT_EQ(shown.GetPixel(x, h - 1), 0xFFFFFFu) << x;
+  // There is ink to compare: the page colour is not all the window shows.
+  EXPECT_GT(CountPixelsOtherThan(shownRows, plat::ColorToRGB(plat::RGB(0xFF, 0xFF, 0xE0))), 1000);
+}
+
+TEST(HtmlSnap, ADocumentTallerThanAnyPictureIsAClearError) {
+  fs::path dir = fs::temp_directory_path() / ("htmlsnap_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "tall.html", std::ios::binary) << "<div style=\"height: 2000000px\">tall</div>";
+  std::string err;
+  EXPECT_EQ(RunProgram({kBin + "/htmlsnap", "--width", "100", "tall.html"}, "", dir, &err), 1);
+  EXPECT_EQ(err.rfind("htmlsnap: the document is ", 0), 0u) << err;
+  EXPECT_NE(err.find(" pixels tall; the largest picture is 1048576 pixels\n"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "tall.png"));
+  // The window's picture of it is as large as the window.
+  EXPECT_EQ(RunProgram({kBin + "/htmlsnap", "--window", "100x80", "tall.html", "-o", "w.png"}, "", dir, &err), 0) << err;
+  plat::TBitmap w = plat::ReadPng((dir / "w.png").string());
+  EXPECT_EQ(w.Width(), 100);
+  EXPECT_EQ(w.Height(), 80);
+  fs::remove_all(dir);
 }

@@ -24,19 +24,26 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
-// A renderer that answers a picture of a fixed height and records its calls.
+// The colour of row y of the fake renderer's picture (never the form's green).
+plat::TColor RowColor(int y) { return plat::RGB(y & 0xFF, (y >> 8) & 0xFF, 0x80); }
+
+// A renderer for a document of a fixed height whose picture row y is
+// RowColor(y): it answers the rows the window shows and records its calls.
 struct FakeRenderer {
   int height = 100;
   bool fail = false;
   std::vector<std::pair<std::string, int>> calls;
   THtmlForm::TRenderer Fn() {
-    return [this](const std::string& html, int width, int& h) {
+    return [this](const std::string& html, int width, int clientHeight) {
       calls.emplace_back(html, width);
       if (fail) throw plat::EOutOfResources();
-      h = height;
-      plat::TBitmap b(width, height > 1 ? height - 1 : 0);
-      if (!b.Empty()) b.Canvas().FillRect({0, 0, width, height}, plat::clRed);
-      return b;
+      TRendering r;
+      r.Height = height;
+      const TRowBand band = VisibleRows(clientHeight, height);
+      r.FirstRow = band.First;
+      r.Rows = plat::TBitmap(width, band.Count);
+      for (int y = 0; y < band.Count; ++y) r.Rows.Canvas().FillRect({0, y, width, y + 1}, RowColor(band.First + y));
+      return r;
     };
   }
 };
@@ -129,7 +136,15 @@ TEST(HtmlForm, AbsurdGeometryIsRefusedBeforeThePlacement) {
 TEST(HtmlForm, PlacementByDocumentHeight) {
   struct Case {
     int docHeight, wantTop;
-  } cases[] = {{100, 0}, {300, 0}, {450, -150}};
+    TRowBand held;  // the rows Image1 holds
+  } cases[] = {
+      {100, 0, {0, 99}},
+      {299, 0, {0, 298}},
+      {300, 0, {0, 299}},     // as tall as the window: from the top
+      {301, -1, {1, 299}},
+      {450, -150, {150, 299}},
+      {2000000, 300 - 2000000, {2000000 - 300, 299}},  // beyond any bitmap's height
+  };
   for (const auto& c : cases) {
     FormFixture f;
     f.renderer.height = c.docHeight;
@@ -138,15 +153,34 @@ TEST(HtmlForm, PlacementByDocumentHeight) {
     EXPECT_EQ(f.form.Image1().Height(), c.docHeight);
     ASSERT_EQ(f.renderer.calls.size(), 1u);
     EXPECT_EQ(f.renderer.calls[0].second, 401);  // one pixel wider than the image
+    // Only the rows the window shows are held: memory follows the window.
+    EXPECT_EQ(f.form.Image1().PictureTop(), c.held.First) << c.docHeight;
+    EXPECT_EQ(f.form.Image1().Picture().Height(), c.held.Count) << c.docHeight;
+    EXPECT_EQ(f.form.Image1().Picture().Width(), 401);
+    // Window row r shows picture row r - top; the picture is one row shorter
+    // than its control, so a tall document leaves the window's bottom row
+    // in the form's colour.
     plat::TBitmap pic = f.form.WindowPicture();
-    // The picture is one row shorter than its control: a tall document
-    // leaves the window's bottom row in the form's colour.
-    int lastPictureRow = c.wantTop + c.docHeight - 2;
-    if (lastPictureRow < 299) {
-      EXPECT_EQ(pic.GetPixel(0, lastPictureRow + 1), 0x00FF00u) << c.docHeight;
+    for (int r = 0; r < 300; ++r) {
+      const int64_t row = int64_t{r} - c.wantTop;
+      const uint32_t want = row < c.docHeight - 1 ? plat::ColorToRGB(RowColor(int(row))) : 0x00FF00u;
+      ASSERT_EQ(pic.GetPixel(0, r), want) << c.docHeight << " row " << r;
+      ASSERT_EQ(pic.GetPixel(399, r), want) << c.docHeight << " row " << r;
     }
-    EXPECT_EQ(pic.GetPixel(0, std::min(lastPictureRow, 299)), uint32_t(plat::clRed)) << c.docHeight;
   }
+}
+
+TEST(HtmlForm, TheWindowShowsTheRowsAtTheEndOrTheStartOfTheDocument) {
+  struct Case {
+    int clientHeight, height;
+    TRowBand rows;
+  } cases[] = {
+      {300, 100, {0, 99}},  {300, 300, {0, 299}}, {300, 301, {1, 299}},   {300, 1, {0, 0}},
+      {300, 0, {0, 0}},     {0, 500, {499, 0}},   {1, 10, {9, 0}},        {2, 10, {8, 1}},
+      {300, 2147483647, {2147483647 - 300, 299}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(VisibleRows(c.clientHeight, c.height), c.rows) << c.clientHeight << " " << c.height;
 }
 
 TEST(HtmlForm, ForeignTagsDoNothingAndAnswerOne) {
@@ -177,6 +211,7 @@ TEST(HtmlForm, ARenderingFailureKeepsTheOldPictureAndAnswersZero) {
   ASSERT_EQ(f.errors.size(), 1u);
   EXPECT_EQ(f.errors[0], "EOutOfResources: Out of Resources");
   EXPECT_EQ(f.form.Image1().Picture().Height(), 99);
+  EXPECT_EQ(f.form.WindowPicture().GetPixel(0, 50), plat::ColorToRGB(RowColor(50)));
   EXPECT_EQ(ReadFile(f.screen), "good\r\n");  // not rewritten
 }
 

@@ -36,6 +36,10 @@ class TProbeSection : public html::TSectionBase {
   std::vector<int>* widths_;
 };
 
+// A text the reader reads as no content at all (a comment holding `what`):
+// for tests whose documents are made of the sections they put in.
+inline std::string NoContent(const std::string& what) { return "<!--" + what + "-->"; }
+
 inline std::function<int(int)> Fixed(int h) {
   return [h](int) { return h; };
 }

@@ -170,7 +170,7 @@ TEST(FolioLayout, ScrollBarsArePlacedAndRangedByTheDocument) {
   Viewer v;
   v.folio.SetBounds(0, 0, kW, kH);
   v.content = [](TSectionList& s) { s.AddSection(std::make_unique<TProbeSection>(Fixed(1000), 9000, nullptr), 0); };
-  v.folio.LoadHtml("doc");
+  v.folio.LoadHtml(folio_test::NoContent("doc"));
   EXPECT_EQ(v.folio.DocumentHeight(), 1010);
   EXPECT_EQ(v.folio.DocumentWidth(), 6000);  // capped
   const plat::T32ScrollBar& vb = v.folio.VScrollBar();
@@ -253,7 +253,7 @@ TEST(FolioLayout, PositionMarksKeepFullOffsetsAndIndexes) {
     for (int i = 0; i < 70000; ++i) s.AddSection(std::make_unique<TProbeSection>(Fixed(10), 0, nullptr), 0);
     s.AddSection(std::make_unique<TProbeSection>([](int w) { return w < 190 ? 200000 : 100000; }, 0, nullptr), 0);
   };
-  v.folio.LoadHtml("doc");
+  v.folio.LoadHtml(folio_test::NoContent("doc"));
   // The body block registers its content (none), not itself.
   ASSERT_EQ(v.folio.SectionList().PositionEntries.size(), 70001u);
   v.folio.ScrollToY(700000 + 70000 + 5);
@@ -300,7 +300,7 @@ TEST(FolioLayout, TheSnapshotSequenceGivesTheDocumentInsetOnlyTheFirstTime) {
   auto render = [&](int width) {
     viewer.SetWidth(width);
     viewer.SetHeight(100);
-    viewer.LoadHtml("<p>", "");
+    viewer.LoadHtml("", "");
     int h = viewer.DocumentHeight();
     viewer.SetHeight(h);
     viewer.SetBorderStyle(THTMLBorderStyle::htNone);
@@ -337,7 +337,7 @@ TEST(FolioLayout, ALayoutErrorIsReportedAndTheRestOfTheDocumentKept) {
   };
   std::vector<std::string> errors;
   v.folio.OnLayoutError = [&](TFolio&, const std::string& m) { errors.push_back(m); };
-  v.folio.LoadHtml("<p>x");
+  v.folio.LoadHtml(folio_test::NoContent("<p>x"));
   EXPECT_EQ(errors, std::vector<std::string>{"cannot lay this out"});
   // The failing section is gone; the body block's margins and the two others remain.
   const TSectionList& doc = v.folio.SectionList();

@@ -13,6 +13,7 @@
 
 using namespace html;
 using folio_test::Fixed;
+using folio_test::NoContent;
 using folio_test::TempDir;
 using folio_test::TProbeSection;
 using folio_test::Viewer;
@@ -50,11 +51,11 @@ TEST(FolioLoad, AnEmptyDocumentIsAsTallAndWideAsItsMargins) {
     v.folio.SetScrollBars(c.bars);
     v.folio.SetMarginWidth(c.marginWidth);
     v.folio.SetMarginHeight(c.marginHeight);
-    v.folio.LoadHtml("<p>anything at all</p>");
+    v.folio.LoadHtml(NoContent("<p>anything at all</p>"));
     EXPECT_EQ(v.folio.DocumentHeight(), c.height) << c.marginHeight;
     // The body spans the page, or its margins when they are wider.
     EXPECT_EQ(v.folio.DocumentWidth(), std::max(c.width, v.folio.PaintPanel().Width())) << c.marginWidth;
-    EXPECT_EQ(v.folio.SourceText(), "<p>anything at all</p>");
+    EXPECT_EQ(v.folio.SourceText(), NoContent("<p>anything at all</p>"));
     EXPECT_EQ(v.folio.DocumentName(), "");
     EXPECT_FALSE(v.folio.VScrollBar().Visible());
   }
@@ -98,8 +99,8 @@ TEST(FolioLoad, NothingStartsWhileALoadIsUnderWay) {
     f.ClearDocument();
     f.SetViewImages(false);
   };
-  v.folio.LoadHtml("outer");
-  EXPECT_EQ(v.folio.SourceText(), "outer");
+  v.folio.LoadHtml(NoContent("outer"));
+  EXPECT_EQ(v.folio.SourceText(), NoContent("outer"));
   EXPECT_EQ(v.folio.DocumentName(), "");
   EXPECT_TRUE(v.folio.ViewImages());
   EXPECT_EQ(v.folio.DocumentHeight(), 10);
@@ -152,7 +153,7 @@ TEST(FolioLoad, AFailedLoadGivesBackItsFlagsAndTheNextLoadWorks) {
     v.folio.OnProgress = nullptr;
     v.folio.OnProcessing = nullptr;
     v.content = nullptr;
-    v.folio.LoadHtml("again");
+    v.folio.LoadHtml(NoContent("again"));
     EXPECT_EQ(v.folio.DocumentHeight(), 10) << c.where;
   }
 }
@@ -179,7 +180,7 @@ TEST(FolioLoad, TheFirstExceptionPassesWhenTheCleanUpFailsToo) {
 TEST(FolioLoad, FilesLoadWithTheirFullNameAndText) {
   Viewer v;
   TempDir dir;
-  std::string page = dir.Write("page.htm", "<b>file text</b>");
+  std::string page = dir.Write("page.htm", NoContent("<b>file text</b>"));
   std::string seen = "unset";
   v.folio.OnParseBegin = [&](TFolio& f, std::string& text) {
     seen = text;
@@ -189,7 +190,7 @@ TEST(FolioLoad, FilesLoadWithTheirFullNameAndText) {
   v.folio.LoadHtmlFile(page + "#nowhere");
   EXPECT_EQ(v.folio.DocumentName(), FullPathOf(page));
   EXPECT_EQ(v.folio.FileKind(), kKindHtml);
-  EXPECT_EQ(seen, "<b>file text</b>");
+  EXPECT_EQ(seen, NoContent("<b>file text</b>"));
   EXPECT_EQ(v.folio.DocumentHeight(), 410);
   EXPECT_EQ(plat::Screen().Cursor, plat::crDefault);
 
@@ -239,7 +240,7 @@ TEST(FolioLoad, AMissingFileKeepsTheCurrentDocument) {
   Viewer v;
   TempDir dir;
   v.content = [](TSectionList& s) { AddSection(s, 300); };
-  v.folio.LoadHtml("current", dir.Path("current.htm"));
+  v.folio.LoadHtml(NoContent("current"), dir.Path("current.htm"));
   ASSERT_EQ(v.folio.DocumentHeight(), 310);
   int sections = v.folio.SectionList().Count();
   std::string missing = dir.Path("missing.htm");
@@ -254,7 +255,7 @@ TEST(FolioLoad, AMissingFileKeepsTheCurrentDocument) {
     EXPECT_EQ(plat::Screen().Cursor, plat::crDefault);
     EXPECT_EQ(v.folio.DocumentName(), FullPathOf(dir.Path("current.htm")));
     EXPECT_EQ(v.folio.SectionList().Count(), sections);
-    EXPECT_EQ(v.folio.SourceText(), "current");
+    EXPECT_EQ(v.folio.SourceText(), NoContent("current"));
   }
 }
 
@@ -371,4 +372,51 @@ TEST(FolioLoad, ClearingEmptiesTheDocumentAndHidesTheBars) {
   EXPECT_FALSE(v.folio.HoverTimer().Enabled());
   EXPECT_EQ(v.folio.PageTitle(), "");
   EXPECT_EQ(v.folio.SelectionAnchor(), -1);
+}
+
+TEST(FolioLoad, AFileThatCannotBeReadKeepsTheCurrentDocumentAndReportsTheError) {
+  TempDir dir;
+  struct Case {
+    std::string name;
+    std::string message;  // the start of the error
+  } cases[] = {
+      // A regular file whose reading fails, as root too: reading this
+      // process's memory from address 0.
+      {"/proc/self/mem", "Cannot read file \"/proc/self/mem\". "},
+      // A directory named like the file is no file at all.
+      {dir.Path("dir.htm"), "Can't locate file: " + dir.Path("dir.htm")},
+  };
+  std::filesystem::create_directory(dir.Path("dir.htm"));
+  for (const Case& c : cases) {
+    if (c.name == "/proc/self/mem" && !std::filesystem::is_regular_file(c.name)) continue;  // no /proc here
+    Viewer v;
+    v.content = [](TSectionList& s) { AddSection(s, 300); };
+    v.folio.LoadHtml(NoContent("current"), dir.Path("current.htm"));
+    ASSERT_EQ(v.folio.DocumentHeight(), 310);
+    int parses = 0;
+    v.folio.OnParseBegin = [&](TFolio&, std::string&) { ++parses; };
+    try {
+      v.folio.LoadHtmlFile(c.name);
+      ADD_FAILURE() << "no exception for " << c.name;
+    } catch (const plat::EInOutError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+    EXPECT_EQ(parses, 0) << c.name;
+    EXPECT_FALSE(v.folio.Processing());
+    EXPECT_FALSE(v.folio.PaintSuspended());
+    EXPECT_EQ(plat::Screen().Cursor, plat::crDefault);
+    EXPECT_EQ(v.folio.DocumentName(), FullPathOf(dir.Path("current.htm"))) << c.name;
+    EXPECT_EQ(v.folio.SourceText(), NoContent("current"));
+    EXPECT_EQ(v.folio.SectionList().Count(), 2) << c.name;  // the section and the body
+    EXPECT_EQ(v.folio.DocumentHeight(), 310);
+  }
+  // Unreadable for want of permission (not for the superuser, who may read anything).
+  if (::geteuid() != 0) {
+    std::string locked = dir.Write("locked.htm", "<p>secret");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    Viewer v;
+    v.folio.LoadHtml(NoContent("current"), dir.Path("current.htm"));
+    EXPECT_THROW(v.folio.LoadHtmlFile(locked), plat::EInOutError);
+    EXPECT_EQ(v.folio.SourceText(), NoContent("current"));
+  }
 }
