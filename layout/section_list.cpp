@@ -37,7 +37,7 @@ void TSectionList::Reset() {
     IDNames.Clear();
     PositionEntries.clear();
     InlineList.Clear();
-    if (Styles) Styles->Clear();
+    if (Styles == ownStyles_.get()) Styles->Clear();
   }
   BackgroundName.clear();
   BackgroundLoaded = false;
@@ -72,7 +72,7 @@ void TSectionList::SetDefaults(const std::string& fontName, const std::string& p
     FontPointSizes[i] = kBase[i] * fontSize / 12.0;
     PreFontPointSizes[i] = kPreBase[i] * fontSize / 12.0;
   }
-  if (Styles && !IsPrintCopy) {
+  if (Styles == ownStyles_.get() && !IsPrintCopy) {
     TDefaultSheetSettings settings;
     settings.DefFontName = fontName;
     settings.DefPreFontName = preFontName;

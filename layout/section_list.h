@@ -162,8 +162,9 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   TInlineList InlineList;
   TDrawList DrawList;
   // The style list the reader resolves elements with: the root's own
-  // (a printing copy points at the original's). SetDefaults builds its
-  // default sheet; Reset empties it.
+  // unless pointed elsewhere (a printing copy points at the original's).
+  // SetDefaults builds the root's own list's default sheet; Reset empties
+  // it. A list of someone else's is never changed by the root.
   TStyleList* Styles = nullptr;
   // Set by the reader while it appends text to sections.
   TTextReaderContext* ReaderContext = nullptr;

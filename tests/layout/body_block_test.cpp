@@ -113,7 +113,7 @@ TEST_F(Body, TheReaderStartsWithABodyFromTheSettings) {
     root.Reset();
     root.Defaults.MarginWidth = c.marginWidth;
     root.Defaults.MarginHeight = c.marginHeight;
-    ParseDocument("<p>anything</p>", root, {}, {}, {}, {});
+    ParseDocument("<!-- nothing to lay out -->", root, {}, {}, {}, {});
     ASSERT_EQ(root.Count(), 1);
     EXPECT_NE(dynamic_cast<TBodyBlock*>(root.Section(0)), nullptr);
     EXPECT_EQ(LayoutRoot(c.width), c.height) << c.marginHeight;
