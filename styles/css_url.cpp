@@ -2,11 +2,11 @@
 // against the place the sheet came from: a URL or a local folder.
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "styles/css_parser.h"
 #include "styles/properties.h"
 #include "support/text_util.h"
+#include "support/url_subs.h"
 
 namespace html {
 
@@ -14,61 +14,6 @@ namespace {
 
 bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
-}
-
-// An address with its own scheme ("http://...", "mailto:...").
-bool IsFullUrl(std::string_view url) {
-  url = url.substr(0, url.find('?'));
-  const size_t scheme = url.find("://");
-  if (scheme != std::string_view::npos && scheme < url.find('/')) return true;
-  return Contains(LowerCase(url), "mailto:");
-}
-
-// "." and ".." segments of the path after `root` characters resolved; a
-// ".." never climbs above the root.
-std::string RemoveDotSegments(std::string_view a, size_t root) {
-  std::vector<std::string_view> segments;
-  std::string_view path = a.substr(root);
-  while (true) {
-    const size_t slash = path.find('/');
-    std::string_view seg = path.substr(0, slash);
-    const bool last = slash == std::string_view::npos;
-    if (seg == "..") {
-      if (!segments.empty()) segments.pop_back();
-      if (last) segments.emplace_back();
-    } else if (seg == ".") {
-      if (last) segments.emplace_back();
-    } else {
-      segments.push_back(seg);
-    }
-    if (last) break;
-    path.remove_prefix(slash + 1);
-  }
-  std::string out(a.substr(0, root));
-  for (size_t i = 0; i < segments.size(); ++i) {
-    if (i) out += '/';
-    out += segments[i];
-  }
-  return out;
-}
-
-// `relative` taken against the folder URL `base`.
-std::string CombineUrl(std::string_view base, std::string_view relative) {
-  std::string b(TrimView(base));
-  const std::string_view r = TrimView(relative);
-  const size_t scheme = b.find("://");
-  // The root: "scheme://host/".
-  size_t root = b.find('/', scheme + 3);
-  if (root == std::string::npos) {
-    b += '/';
-    root = b.size();
-  } else {
-    ++root;
-  }
-  if (b.back() != '/') b += '/';
-  if (r.substr(0, 2) == "//") return b.substr(0, scheme + 1) + std::string(r);
-  std::string a = r.substr(0, 1) == "/" ? b.substr(0, root) + std::string(r.substr(1)) : b + std::string(r);
-  return RemoveDotSegments(a, root);
 }
 
 // One left-to-right pass of percent escapes; "%00" and broken escapes stay.

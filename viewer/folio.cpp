@@ -6,7 +6,7 @@
 
 #include "support/text_util.h"
 #include "support/native_path.h"
-#include "viewer/url_subs.h"
+#include "support/url_subs.h"
 
 namespace html {
 

@@ -13,7 +13,7 @@
 #include "viewer/folio.h"
 #include "viewer/folio_scopes.h"
 #include "support/native_path.h"
-#include "viewer/url_subs.h"
+#include "support/url_subs.h"
 
 namespace html {
 

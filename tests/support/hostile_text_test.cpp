@@ -8,7 +8,7 @@
 #include "support/attributes.h"
 #include "support/char_buffers.h"
 #include "support/text_helpers.h"
-#include "viewer/url_subs.h"
+#include "support/url_subs.h"
 
 using namespace html;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "folio_fixture.h"
-#include "viewer/url_subs.h"
+#include "support/url_subs.h"
 
 using namespace html;
 using folio_test::Fixed;

@@ -9,7 +9,7 @@
 #include "folio_fixture.h"
 #include "platform/errors.h"
 #include "support/native_path.h"
-#include "viewer/url_subs.h"
+#include "support/url_subs.h"
 
 using namespace html;
 using folio_test::Fixed;

@@ -1,5 +1,5 @@
 #pragma once
-// Names of linked files and images: URLs and local paths written in URL
+// Names of linked files, images and style sheets: URLs and local paths written in URL
 // form, turned into paths and combined. Paths keep the backslash form
 // documents use; they become native paths only when a file is opened
 // (support/native_path.h). Positions are 1-based where a function answers

@@ -1,4 +1,4 @@
-#include "viewer/url_subs.h"
+#include "support/url_subs.h"
 
 #include <cctype>
 
