@@ -37,6 +37,11 @@ void WritePng(const TBitmap& bitmap, const std::string& path) {
   png_init_io(png, file.get());
   png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.Width()), static_cast<png_uint_32>(bitmap.Height()), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Rendered documents are mostly flat colour and text: one cheap filter
+  // and a light compression keep files within about a tenth of the
+  // smallest while taking a fraction of the time of the adaptive default.
+  png_set_filter(png, 0, PNG_FILTER_SUB);
+  png_set_compression_level(png, 3);
   png_write_info(png, info);
   for (int y = 0; y < bitmap.Height(); ++y) {
     for (int x = 0; x < bitmap.Width(); ++x) {
