@@ -9,6 +9,7 @@
 // One reading at a time. The reader object lives for one ParseDocument or
 // ParsePlainText call; what it builds belongs to the root.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,9 +40,13 @@ class TStyleList;
 constexpr int kMaxReadNesting = 150;
 // Open elements on the property stack, base set included. An element
 // opened beyond this is not pushed (its look is that of its parent), so
-// that neither memory nor the refresh after an out-of-order end tag grows
-// with hostile nesting.
-constexpr int kMaxOpenElements = 256;
+// that neither memory nor the refresh after an out-of-order end tag (which
+// visits every entry above the one closed) grows with hostile nesting.
+constexpr int kMaxOpenElements = 100;
+// Linked style sheets one document may ask for, and their bytes in all: a
+// document linking one large sheet over and over costs no more than this.
+constexpr int kMaxLinkedSheets = 32;
+constexpr size_t kMaxLinkedSheetTotal = size_t{16} << 20;
 
 class TDocReader {
  public:
@@ -75,6 +80,11 @@ class TDocReader {
   int TableDepth = 0;
   // Constructs open now (TReadNestingScope).
   int ReadNesting = 0;
+  // Elements the full stack refused, by name, not yet ended.
+  std::map<std::string, int, std::less<>> RefusedElements;
+  // Linked sheets asked for so far, and the bytes of those read.
+  int LinkedSheets = 0;
+  size_t LinkedSheetBytes = 0;
   std::string DocTitle, DocBase, DocBaseTarget;
   // The ID the body block registered under, so that a BODY tag replacing
   // the block takes it out of the names without a sweep (read_html.cpp).
@@ -89,11 +99,14 @@ class TDocReader {
   void SkipBlanks() { Scanner.SkipBlanks(); }
 
   // ---- property stack (read_html.cpp)
-  void PushElement(std::string_view tagName, const std::string& classText, const std::string& idText,
+  // False when the stack is full: nothing was pushed, and the element's
+  // end pops nothing either (PopElement counts it off instead of closing
+  // an outer element of the same name).
+  bool PushElement(std::string_view tagName, const std::string& classText, const std::string& idText,
                    std::shared_ptr<const TProperties> inlineStyle, const std::string& title,
                    std::string_view pseudo = {});
   // With the class, id, style and title of the current tag.
-  void PushElement(std::string_view tagName, std::string_view pseudo = {});
+  bool PushElement(std::string_view tagName, std::string_view pseudo = {});
   void PopElement(std::string_view tagName);
   void DropTop();
   TProperties& Top() const { return PropStack.Top(); }

@@ -159,7 +159,10 @@ void TDocReader::ReadBreak(const THtmlSymbolSet& termSet) {
   (void)termSet;
   TAttributeList& attributes = Scanner.TagAttributes;
   auto pageBreak = [&] {
-    PushElement("br", attributes.ClassSelector(), std::string(), attributes.InlineStyleProps(), std::string());
+    if (!PushElement("br", attributes.ClassSelector(), std::string(), attributes.InlineStyleProps(), std::string())) {
+      PopElement("br");
+      return false;
+    }
     bool before = false, after = false, avoidInside = false;
     Top().PageBreakFlags(before, after, avoidInside);
     PopElement("br");

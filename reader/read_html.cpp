@@ -54,21 +54,19 @@ class TReaderContext final : public TTextReaderContext {
   bool InsideNobr() const override { return reader_.NoBreak; }
   TProperties* SwitchSmall(bool open) override {
     if (open) {
-      const int before = reader_.PropStack.Count();
       reader_.PushElement("small", std::string(), std::string(), nullptr, std::string());
-      smallPushed_ = reader_.PropStack.Count() > before;
-    } else if (smallPushed_) {
-      // Only the entry pushed here: with a full stack nothing was pushed,
-      // and a "small" of the document must stay.
+      smallOpen_ = true;
+    } else if (smallOpen_) {
+      // Only the element opened here (a refused one is counted off).
       reader_.PopElement("small");
-      smallPushed_ = false;
+      smallOpen_ = false;
     }
     return reader_.PropStack.Count() > 0 ? &reader_.Top() : nullptr;
   }
 
  private:
   TDocReader& reader_;
-  bool smallPushed_ = false;
+  bool smallOpen_ = false;
 };
 
 // Points the root at the reader's context for the reading, and back.
@@ -312,22 +310,32 @@ TDocumentInfo ParsePlainText(const std::string& text, TSectionList& root) {
 
 // ---------------------------------------------------------------- property stack
 
-void TDocReader::PushElement(std::string_view tagName, const std::string& classText, const std::string& idText,
+bool TDocReader::PushElement(std::string_view tagName, const std::string& classText, const std::string& idText,
                              std::shared_ptr<const TProperties> inlineStyle, const std::string& title,
                              std::string_view pseudo) {
-  if (PropStack.Count() >= kMaxOpenElements) return;
+  if (PropStack.Count() >= kMaxOpenElements) {
+    ++RefusedElements[std::string(tagName)];
+    return false;
+  }
   const TProperties& parent = PropStack.Top();
   TProperties& p = PropStack.Push(std::make_unique<TProperties>());
   p.DeriveFrom(parent, tagName);
   p.ResolveStyle(*Styles, PropStack, tagName, classText, idText, std::move(inlineStyle), title, pseudo);
+  return true;
 }
 
-void TDocReader::PushElement(std::string_view tagName, std::string_view pseudo) {
+bool TDocReader::PushElement(std::string_view tagName, std::string_view pseudo) {
   TAttributeList& a = Scanner.TagAttributes;
-  PushElement(tagName, a.ClassSelector(), a.IdName(), a.InlineStyleProps(), a.TitleText(), pseudo);
+  return PushElement(tagName, a.ClassSelector(), a.IdName(), a.InlineStyleProps(), a.TitleText(), pseudo);
 }
 
 void TDocReader::PopElement(std::string_view tagName) {
+  // A refused element is innermost of all: its end closes it, not an
+  // outer element of the same name.
+  if (auto refused = RefusedElements.find(tagName); refused != RefusedElements.end()) {
+    if (--refused->second == 0) RefusedElements.erase(refused);
+    return;
+  }
   for (int i = PropStack.TopIndex(); i >= 1; --i) {
     TProperties& p = PropStack.Item(i);
     if (p.TagName != tagName) continue;
@@ -583,13 +591,19 @@ void TDocReader::ReadLinkElement() {
   const std::string href = AttributeText(a, syHref);
   const std::string rel = AttributeText(a, syRel);
   const std::string rev = AttributeText(a, syRev);
-  if (SameText(rel, "stylesheet") && !href.empty()) {
-    // A sheet that cannot be had is passed by without a word.
+  // Sheets past the document's budget are passed by like missing ones.
+  if (SameText(rel, "stylesheet") && !href.empty() && LinkedSheets < kMaxLinkedSheets) {
+    // A sheet that cannot be had is passed by without a word; looking for
+    // it counts as one of the budget's sheets too.
+    ++LinkedSheets;
     try {
       const std::string name = Viewer ? Viewer->ExpandName(href) : href;
       if (const std::optional<std::string> path = LocateFile(name))
         if (const std::optional<std::string> text = ReadSheetFile(*path))
-          ParseLinkedStyleSheet(*Styles, *text, FolderOf(name));
+          if (text->size() <= kMaxLinkedSheetTotal - LinkedSheetBytes) {
+            LinkedSheetBytes += text->size();
+            ParseLinkedStyleSheet(*Styles, *text, FolderOf(name));
+          }
     } catch (const std::exception&) {
     }
   }

@@ -172,7 +172,7 @@ void TDocReader::ReadInline() {
       if (pushed) InlineBoxStart();
       TFloatingObj* object = sy == syImg ? PlaceImage(*this) : PlacePanel(*this);
       ApplyObjectProperties(object, Top());
-      if (pushed) PopElement(tag);
+      PopElement(tag);
       NextToken();
       break;
     }
@@ -181,14 +181,14 @@ void TDocReader::ReadInline() {
     case syTextArea: {
       StartSection();
       const std::string tag = TagNameOf(sy);
-      const bool pushed = PushTag(*this, tag);
+      PushTag(*this, tag);
       TFormControlObj* control = PlaceFormControl(*this, sy);
       if (sy == sySelect)
         ReadSelectOptions(control);
       else if (sy == syTextArea)
         ReadTextArea(control);
       ApplyControlProperties(control, Top());
-      if (pushed) PopElement(tag);
+      PopElement(tag);
       // The token that ended a SELECT's options belongs to the caller (a
       // cell or paragraph it starts); only the SELECT's own end is taken.
       if (sy != sySelect || Sy() == sySelectEnd) NextToken();

@@ -113,12 +113,10 @@ class TPreReader {
   void PageBreakOfBr();
   // PushElement with the tag's values; false when a full stack took none
   // (nothing may then be set on Top for the element).
-  bool Push(std::string_view tagName) {
-    const int before = r_.PropStack.Count();
-    r_.PushElement(tagName);
-    return r_.PropStack.Count() > before;
-  }
+  bool Push(std::string_view tagName) { return r_.PushElement(tagName); }
   void InlineAction(THtmlSymbol sy, bool& pending);
+  // The block's characters and tags up to the token that ends it.
+  void ReadLines();
   // Handles the token just read; false when it ends the block. `pending`
   // is set when an action leaves a token of its own current, to be handled
   // next as if just read.
@@ -130,8 +128,6 @@ class TPreReader {
   TBlock* block_ = nullptr;
   TBlock* paragraph_ = nullptr;  // a P opened inside the block
   TBlock* form_ = nullptr;       // a FORM opened inside the block
-  bool paragraphPushed_ = false;
-  bool formPushed_ = false;
   int height_ = 0;  // stack height with "pre" pushed
 };
 
@@ -148,7 +144,7 @@ void TPreReader::FlushOrDrop() {
 void TPreReader::EndParagraph() {
   FlushOrDrop();
   r_.CurSection.reset();
-  if (paragraphPushed_) r_.PopElement("p");
+  r_.PopElement("p");
   r_.CurCell = paragraph_->ParentCell;
   paragraph_ = nullptr;
 }
@@ -157,16 +153,17 @@ void TPreReader::EndForm() {
   TokenIntoSection();
   r_.CurrentForm = nullptr;
   r_.FlushSection();
-  if (formPushed_) r_.PopElement("form");
+  r_.PopElement("form");
   r_.CurCell = form_->ParentCell;
   form_ = nullptr;
 }
 
 void TPreReader::PageBreakOfBr() {
   TAttributeList& attributes = s_.TagAttributes;
-  r_.PushElement("br", attributes.ClassSelector(), std::string(), attributes.InlineStyleProps(), std::string());
+  const bool pushed =
+      r_.PushElement("br", attributes.ClassSelector(), std::string(), attributes.InlineStyleProps(), std::string());
   bool before = false, after = false, avoidInside = false;
-  r_.Top().PageBreakFlags(before, after, avoidInside);
+  if (pushed) r_.Top().PageBreakFlags(before, after, avoidInside);
   r_.PopElement("br");
   if (before || after) r_.CurCell->AddSection(std::make_unique<TPage>(&r_.Root), s_.TagStart);
 }
@@ -181,14 +178,14 @@ void TPreReader::InlineAction(THtmlSymbol sy, bool& pending) {
       if (pushed) r_.InlineBoxStart();
       TFloatingObj* object = sy == syImg ? PlaceImage(r_) : PlacePanel(r_);
       ApplyObjectProperties(object, r_.Top());
-      if (pushed) r_.PopElement(tag);
+      r_.PopElement(tag);
       return;
     }
     case syInput:
     case sySelect:
     case syTextArea: {
       const std::string tag = TagNameOf(sy);
-      const bool pushed = Push(tag);
+      Push(tag);
       TFormControlObj* control = PlaceFormControl(r_, sy);
       if (sy == sySelect) {
         // The control takes its look before its options are read.
@@ -201,7 +198,7 @@ void TPreReader::InlineAction(THtmlSymbol sy, bool& pending) {
         if (sy == syTextArea) r_.ReadTextArea(control);
         ApplyControlProperties(control, r_.Top());
       }
-      if (pushed) r_.PopElement(tag);
+      r_.PopElement(tag);
       return;
     }
     case syA: r_.ReadLinkStart(false); return;
@@ -265,7 +262,7 @@ bool TPreReader::Dispatch(bool& pending) {
       else
         FlushOrDrop();
       if (s_.CurChar == '\r') s_.ReadChar();
-      paragraphPushed_ = Push("p");
+      Push("p");
       paragraph_ = r_.EnterBlock(std::make_unique<TBlock>(&r_.Root, &s_.TagAttributes, r_.CurCell, r_.Top()));
       NewLine(true);
       return true;
@@ -301,11 +298,7 @@ bool TPreReader::Dispatch(bool& pending) {
         TokenIntoSection();
         r_.FlushSection();
       }
-      {
-        const int before = r_.PropStack.Count();
-        form_ = r_.OpenBlock("form");
-        formPushed_ = r_.PropStack.Count() > before;
-      }
+      form_ = r_.OpenBlock("form");
       r_.NewForm();
       NewLine(true);
       return true;
@@ -332,17 +325,7 @@ bool TPreReader::Dispatch(bool& pending) {
   }
 }
 
-void TPreReader::Read() {
-  r_.FlushSection();
-  TPropStack& stack = r_.PropStack;
-  const int base = stack.Count();
-  r_.PushElement("pre");
-  height_ = stack.Count();
-  const bool pushed = height_ > base;
-  const int32_t preSerial = r_.Top().Serial;
-  block_ = r_.EnterBlock(std::make_unique<TBlock>(&r_.Root, &s_.TagAttributes, r_.CurCell, r_.Top()));
-  NewLine(true);
-
+void TPreReader::ReadLines() {
   bool pending = false;
   for (;;) {
     if (!pending) {
@@ -370,6 +353,30 @@ void TPreReader::Read() {
     pending = false;
     if (!Dispatch(pending)) break;
   }
+}
+
+void TPreReader::Read() {
+  r_.FlushSection();
+  TPropStack& stack = r_.PropStack;
+  const int base = stack.Count();
+  r_.PushElement("pre");
+  height_ = stack.Count();
+  const bool pushed = height_ > base;
+  const int32_t preSerial = r_.Top().Serial;
+  block_ = r_.EnterBlock(std::make_unique<TBlock>(&r_.Root, &s_.TagAttributes, r_.CurCell, r_.Top()));
+  NewLine(true);
+
+  try {
+    ReadLines();
+  } catch (...) {
+    // Reading ends (an open comment, say): the line collected so far is
+    // kept with the section the reader's end hands to its cell.
+    try {
+      TokenIntoSection();
+    } catch (...) {
+    }
+    throw;
+  }
 
   if (form_) {
     EndForm();
@@ -388,6 +395,7 @@ void TPreReader::Read() {
   }
   if (keep >= 1)
     while (stack.Count() > keep) r_.DropTop();
+  if (!pushed) r_.PopElement("pre");  // counts the refused element off
   r_.CurCell = block_->ParentCell;
   if (r_.Sy() == syPreEnd) r_.NextToken();
 }

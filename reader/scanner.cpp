@@ -45,6 +45,7 @@ void THtmlScanner::ResetState() {
   InComment = false;
   RawMarkup = false;
   PreScan = false;
+  pendingParseError_ = false;
 }
 
 void THtmlScanner::BeginReading(std::string_view text) {

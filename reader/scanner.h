@@ -220,6 +220,7 @@ class THtmlScanner {
   void ReadNumberValue(TAttribute& attr);
   void ReadBareValue(TAttribute& attr);
   void ReadText();
+  void ReadTextRun();
   void FlushText(TokenObj& into);
   void TextReference(TokenObj& into);
   void TakePlainRun(bool collect);
@@ -235,6 +236,9 @@ class THtmlScanner {
   std::vector<TIncludeText> includes_;  // innermost last
   size_t includeBytes_ = 0;
   TCharCollection TextBytes_;  // bytes of the text run being read
+  // A text run met the end inside a comment: the run is delivered first,
+  // and the next token raises the error.
+  bool pendingParseError_ = false;
 };
 
 }  // namespace html

@@ -72,6 +72,11 @@ int32_t AttributeNumber(std::string_view s) {
 void THtmlScanner::NextToken() {
   Token.Clear();
   HeadingLevel = 0;
+  if (pendingParseError_) {
+    pendingParseError_ = false;
+    CurSymbol = syEof;
+    throw EParseError();
+  }
   if (CurChar == 0) {
     CurSymbol = syEof;
   } else if (CurChar == '<') {
@@ -223,6 +228,22 @@ void THtmlScanner::FlushText(TokenObj& into) {
 void THtmlScanner::ReadText() {
   CurSymbol = syText;
   TextBytes_.Reuse();
+  try {
+    ReadTextRun();
+  } catch (const EParseError&) {
+    // The text read before the open comment is kept: delivered now, with
+    // the error raised by the next token.
+    pendingParseError_ = true;
+    CurChar = 0;
+    CurUpper = 0;
+  }
+  if (PreScan)
+    TextBytes_.Reuse();
+  else
+    FlushText(Token);
+}
+
+void THtmlScanner::ReadTextRun() {
   for (;;) {
     char c = CurChar;
     if (c == ' ' || c == '\r') {
@@ -242,10 +263,6 @@ void THtmlScanner::ReadText() {
     TakePlainRun(!PreScan);
     ReadChar();
   }
-  if (PreScan)
-    TextBytes_.Reuse();
-  else
-    FlushText(Token);
 }
 
 void THtmlScanner::TakePlainRun(bool collect) {
@@ -272,15 +289,22 @@ void THtmlScanner::TakePlainRun(bool collect) {
 
 void THtmlScanner::ReadPreText(TokenObj& into) {
   TextBytes_.Reuse();
-  for (;;) {
-    char c = CurChar;
-    if (c == '<' || c == '\r' || c == 0 || IsControl(c)) break;
-    if (c == '&') {
-      TextReference(into);
-      continue;
+  try {
+    for (;;) {
+      char c = CurChar;
+      if (c == '<' || c == '\r' || c == 0 || IsControl(c)) break;
+      if (c == '&') {
+        TextReference(into);
+        continue;
+      }
+      TextBytes_.AppendChar(c, SourcePos);
+      ReadChar();
     }
-    TextBytes_.AppendChar(c, SourcePos);
-    ReadChar();
+  } catch (const EParseError&) {
+    // As in ReadText: the text is kept, the next token raises the error.
+    pendingParseError_ = true;
+    CurChar = 0;
+    CurUpper = 0;
   }
   FlushText(into);
 }
