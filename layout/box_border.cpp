@@ -5,6 +5,7 @@
 #include "layout/box_border.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -42,6 +43,7 @@ TCorners Corners(const TRect& r) {
 }
 
 int Clamp64(int64_t v, int64_t lo, int64_t hi) { return static_cast<int>(std::clamp(v, lo, hi)); }
+
 
 // `v` limited to [lo, hi] as an int; NaN goes to lo.
 int Limit(double v, int lo, int hi) {
@@ -128,6 +130,24 @@ void QuadRects(const TPoint (&p)[4], const TRect& area, std::vector<TRect>& out)
 }
 
 bool IsStroked(BorderKind k) { return k == BorderDashed || k == BorderDotted; }
+
+// The length after which the dot and dash patterns of a box's stroked
+// sides all repeat (their common multiple), or 0 without stroked sides.
+int64_t DashPeriod(uint32_t styles, const TRect& outer, const TRect& inner) {
+  const int64_t width[4] = {int64_t{inner.Left} - outer.Left, int64_t{inner.Top} - outer.Top,
+                            int64_t{outer.Right} - inner.Right, int64_t{outer.Bottom} - inner.Bottom};
+  int64_t period = 0;
+  for (int i = 0; i < 4; ++i) {
+    const BorderKind style = BorderStyleOf(styles, i);
+    if (!IsStroked(style) || width[i] <= 0) continue;
+    // The pen's pattern: a dot and a gap of the width, a dash of three and a gap of one.
+    const int64_t w = std::min<int64_t>(width[i], int64_t{1} << 24);
+    const int64_t p = style == BorderDotted ? 2 * w : 4 * w;
+    period = period == 0 ? p : std::lcm(period, p);
+    if (period > (int64_t{1} << 40)) return period;  // far beyond any fold
+  }
+  return period;
+}
 
 class TBorderPainter {
  public:
@@ -220,12 +240,30 @@ void DrawBoxBorder(TCanvas& canvas, const TRect& outerBox, const TRect& innerBox
     return;
 
   // Rows far above or below the clip are folded onto a margin around it.
-  // Every y is clamped into the same range, which keeps the order of all
-  // four edges: no rectangle is inverted.
   const int64_t lo = int64_t{clip.Top} - kClampMargin, hi = int64_t{clip.Bottom} + kClampMargin;
-  for (TRect* r : {&outer, &inner}) {
-    r->Top = Clamp64(r->Top, lo, hi);
-    r->Bottom = Clamp64(r->Bottom, lo, hi);
+  if (const int64_t period = DashPeriod(styles, outer, inner); period == 0) {
+    // Every y is clamped into the same range, which keeps the order of all
+    // four edges: no rectangle is inverted.
+    for (TRect* r : {&outer, &inner}) {
+      r->Top = Clamp64(r->Top, lo, hi);
+      r->Bottom = Clamp64(r->Bottom, lo, hi);
+    }
+  } else {
+    // Dots and dashes run along the path from its start: the top and the
+    // bottom side each move with both their edges, by whole periods of the
+    // pattern, so that every dash within the clip stays where it is
+    // whatever part of the box the clip shows. A side that reaches into
+    // the margin stays.
+    if (inner.Top < lo) {
+      const int64_t shift = (lo - inner.Top) / period * period;
+      outer.Top = static_cast<int>(outer.Top + shift);
+      inner.Top = static_cast<int>(inner.Top + shift);
+    }
+    if (inner.Bottom > hi) {
+      const int64_t shift = (inner.Bottom - hi) / period * period;
+      outer.Bottom = static_cast<int>(outer.Bottom - shift);
+      inner.Bottom = static_cast<int>(inner.Bottom - shift);
+    }
   }
 
   // Widths in 64 bits: a box may span more than the int range across.

@@ -729,5 +729,34 @@ TEST(BorderClamp, ColumnsFarOutsideTheClipDrawAsOnAWideCanvas) {
   }
 }
 
+// Dots and dashes of a box far taller than the clip are where a paint of
+// the whole box puts them, wherever the clip shows the box: bands at
+// several offsets against one paint of everything.
+TEST(BorderClamp, DotsAndDashesDoNotMoveWithTheClip) {
+  struct Case {
+    BorderKind kind;
+    int width;
+  } cases[] = {{BorderDotted, 3}, {BorderDashed, 3}, {BorderDotted, 1}, {BorderDashed, 5}};
+  constexpr int kW = 60, kH = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    const TRect outer{5, 5, 55, kH - 5}, inner{5 + c.width, 5 + c.width, 55 - c.width, kH - 5 - c.width};
+    Surface whole(kW, kH);
+    whole.Canvas().FillRect({0, 0, kW, kH}, kWhite);
+    DrawBoxBorder(whole.Canvas(), outer, inner, false, plat::NoColor, Styles(c.kind), kSideColors);
+    for (int top : {0, 390, 1201, 1777, 2699}) {
+      constexpr int kBand = 301;
+      Surface band(kW, kBand);
+      band.Canvas().FillRect({0, 0, kW, kBand}, kWhite);
+      // The band shows rows top .. top + kBand of the whole picture.
+      band.Canvas().SetWindowOrg(0, top);
+      DrawBoxBorder(band.Canvas(), outer, inner, false, plat::NoColor, Styles(c.kind), kSideColors);
+      for (int y = 0; y < kBand && top + y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          ASSERT_EQ(band.At(x, y), whole.At(x, top + y)) << "row " << top + y << " column " << x << " band at " << top;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace html
