@@ -38,6 +38,11 @@ void THtmlForm::FormCreate(const TCommandLine& cl) {
   const int top = GeometryParam(cl, 2, "top edge", -kMaxPosition, kMaxPosition);
   const int width = GeometryParam(cl, 3, "width", 0, plat::kMaxBitmapSide);
   const int height = GeometryParam(cl, 4, "height", 0, plat::kMaxBitmapSide);
+  // The window's picture is made whole: its pixels must fit one picture.
+  if (!plat::IsPictureSizeAllowed(width, height))
+    throw EHostError("ERangeError", "a window of " + cl.GetParamStr(3) + " x " + cl.GetParamStr(4) +
+                                        " pixels is larger than the largest picture (" +
+                                        std::to_string(plat::kMaxBitmapPixels) + " pixels)");
   const int color = cl.GetParamInt(5);
   SetLeft(left);
   SetTop(top);

@@ -98,6 +98,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "htmlsnap: sizes must be between 1 and 30000\n");
     return 2;
   }
+  if (windowMode && !plat::IsPictureSizeAllowed(windowW, windowH)) {
+    std::fprintf(stderr, "htmlsnap: a window of %d x %d pixels is larger than the largest picture (%lld pixels)\n",
+                 windowW, windowH, static_cast<long long>(plat::kMaxBitmapPixels));
+    return 2;
+  }
   std::string html;
   if (!ReadInput(input, html)) {
     std::fprintf(stderr, "htmlsnap: cannot read %s\n", input.c_str());

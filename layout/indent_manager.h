@@ -27,8 +27,10 @@ struct IndentRec {
   const void* Owner = nullptr;
 };
 
-// Bottom of a band pushed by a block: open until popped.
-constexpr int32_t kOpenBandBottom = 9999999;
+// Bottom of a band pushed by a block: open until popped. Far below any
+// content a document can reach in practice (a block's margins must hold
+// ten million pixels down as well), with room for sums below it.
+constexpr int32_t kOpenBandBottom = int32_t{1} << 30;
 
 class IndentManagerBasic {
  public:

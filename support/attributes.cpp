@@ -49,6 +49,9 @@ std::string TAttributeList::ClassSelector() const {
   const TAttribute* a = Find(syClass);
   if (!a) return {};
   std::string value = LowerCase(TrimView(a->StrValue));
+  // Classes are separated by any blank: spaces, tabs, line ends.
+  for (char& c : value)
+    if (static_cast<unsigned char>(c) <= ' ') c = ' ';
   if (value.find(' ') == std::string::npos) return value;
   std::vector<std::string> parts;
   size_t start = 0;

@@ -105,6 +105,9 @@ TEST(HtmlForm, AbsurdGeometryIsRefusedBeforeThePlacement) {
        "'16777217' is not a valid window left edge; it must be from -16777216 to 16777216"},
       {{"0", "-2147483648", "10", "10"},
        "'-2147483648' is not a valid window top edge; it must be from -16777216 to 16777216"},
+      // Each side within its limit, the two together beyond 2^28 pixels.
+      {{"0", "0", "20000", "20000"},
+       "a window of 20000 x 20000 pixels is larger than the largest picture (268435456 pixels)"},
   };
   for (const auto& c : cases) {
     FakeRenderer r;

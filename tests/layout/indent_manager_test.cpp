@@ -196,6 +196,9 @@ TEST(IndentManager, BlockBandsFollowTheCurrentBlock) {
   EXPECT_EQ(m.LeftIndentAt(5), 20);
   EXPECT_EQ(m.RightSideAt(5), 380);
   EXPECT_EQ(m.LeftIndentAt(-1), 0) << "above the band";
+  // A block's band holds however far down its content goes.
+  EXPECT_EQ(m.LeftIndentAt(10'000'000), 20);
+  EXPECT_EQ(m.RightSideAt(200'000'000), 380);
 
   m.CurrentBlock = inner;
   const int innerLeft = m.PushLeftIndent(40, 10), innerRight = m.PushRightIndent(360, 10);

@@ -64,7 +64,8 @@ TEST(AttributeList, ClassSelector) {
   struct Case {
     const char* value;
     const char* want;
-  } cases[] = {{" Foo ", "foo"}, {"b a", "a.b"}, {"x  y", "x.y"}, {"C b A", "a.b.c"}, {"", ""}};
+  } cases[] = {{" Foo ", "foo"}, {"b a", "a.b"}, {"x  y", "x.y"}, {"C b A", "a.b.c"}, {"", ""},
+               {"a\nb", "a.b"}, {"b\ta", "a.b"}, {"x\r\n y", "x.y"}};
   for (const auto& c : cases) {
     TAttributeList list;
     list.Add(Attr(syClass, "CLASS", c.value));
