@@ -21,6 +21,7 @@
 #include "platform/x11_delivery.h"
 #include "platform/x11_window.h"
 #include "support/xvfb.h"
+#include "tests/sanitizer_build.h"
 
 namespace fs = std::filesystem;
 using testing_support::XvfbServer;
@@ -29,19 +30,11 @@ namespace {
 
 const std::string kBin = HTML_BIN_DIR;
 
-// How long the display may take to answer a document of megabytes: a
-// sanitizer build reads and lays it out many times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kLargeDocumentSeconds = 600;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kLargeDocumentSeconds = 600;
-#else
-constexpr double kLargeDocumentSeconds = 30;
-#endif
-#else
-constexpr double kLargeDocumentSeconds = 30;
-#endif
+// How long the display may take to answer a document of megabytes, and
+// how large that document is: a sanitizer build reads and lays it out many
+// times slower, and is given a fifth of it.
+constexpr double kLargeDocumentSeconds = testing_support::kSanitizerBuild ? 600 : 30;
+constexpr size_t kLargeDocumentBytes = (testing_support::kSanitizerBuild ? 1 : 5) * size_t{1024 * 1024};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -211,7 +204,7 @@ TEST_F(DisplayE2E, LargeDocumentsAndManyInARow) {
   plat::TDocumentSender sender(c);
 
   std::string big;
-  while (big.size() < 5 * 1024 * 1024) big += "<p>line of a very large document</p>\n";
+  while (big.size() < kLargeDocumentBytes) big += "<p>line of a very large document</p>\n";
   plat::TSendOptions slow;
   slow.timeout_seconds = kLargeDocumentSeconds;
   plat::TSendResult r = sender.Send(big, slow);

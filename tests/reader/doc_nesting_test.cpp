@@ -10,13 +10,15 @@
 #include "layout/text_section.h"
 #include "reader/doc_reader.h"
 #include "tests/reader/reader_fixture.h"
+#include "tests/sanitizer_build.h"
 
 using namespace html;
 using reader_test::Doc;
 
 namespace {
 
-constexpr int kDepth = 100000;
+// A tenth under the sanitizer: the depth limits act long before either.
+constexpr int kDepth = testing_support::kSanitizerBuild ? 10000 : 100000;
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;

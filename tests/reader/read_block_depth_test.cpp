@@ -10,11 +10,13 @@
 #include "doc_fixture.h"
 #include "layout/block.h"
 #include "reader/doc_reader.h"
+#include "tests/sanitizer_build.h"
 
 namespace reader_test {
 namespace {
 
-constexpr int kDeep = 100000;
+// A tenth under the sanitizer: the depth limits act long before either.
+constexpr int kDeep = testing_support::kSanitizerBuild ? 10000 : 100000;
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
