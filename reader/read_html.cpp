@@ -378,7 +378,17 @@ void TDocReader::StartSection() {
 
 void TDocReader::FlushSection() {
   if (!CurSection) return;
-  CurCell->AddSection(std::move(CurSection), Scanner.TagStart);
+  // The blank a text section gains at its end takes the place of the tag
+  // that ends it. Where no tag ends it (the end of the document) the last
+  // tag read may lie before the section's last characters: the blank then
+  // follows them, so that the section's source places keep rising and the
+  // places of those characters still find them.
+  int32_t end = Scanner.TagStart;
+  if (!CurSection->PendingSources.empty()) {
+    const int32_t last = CurSection->PendingSources.back();
+    if (last > end) end = last < INT32_MAX ? last + 1 : last;
+  }
+  CurCell->AddSection(std::move(CurSection), end);
   CurSection.reset();
 }
 
