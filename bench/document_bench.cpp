@@ -45,9 +45,10 @@ std::string Journal(size_t bytes) {
   return doc + "</body></html>\n";
 }
 
+// About 2 KB: the sheet and two receipts' worth of items.
 std::string SmallReceipt() {
   std::string doc = std::string("<html><head><title>Receipt</title>") + kSheet + "</head><body>\n";
-  doc += Receipt(1);
+  doc += Receipt(1) + Receipt(2);
   return doc + "</body></html>\n";
 }
 
