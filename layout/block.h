@@ -15,6 +15,7 @@
 #include "layout/max_search_tree.h"
 #include "layout/section_base.h"
 #include "styles/style_types.h"
+#include "support/shared_text.h"
 
 namespace html {
 
@@ -97,7 +98,7 @@ class TBlock : public TSectionBase {
   int PosLeft = 0;
   bool TilePending = false;
   int ContentBoxBottom = 0;
-  std::string Title;
+  TSharedText Title;  // the element's, shared with its properties
   plat::TRect TitleRect{};
   std::vector<TSectionBase*> DrawList;  // Content's sections in paint order
   IndentManager* OuterFloats = nullptr;

@@ -11,6 +11,7 @@
 
 #include "support/free_list.h"
 #include "support/id_names.h"
+#include "support/shared_text.h"
 #include "styles/style_types.h"
 
 namespace plat {
@@ -71,7 +72,7 @@ class TFloatingObj : public TIDObject {
   int32_t SpecHeight = -1;
   bool WidthIsPercent = false;
   bool HeightIsPercent = false;
-  std::string Title;
+  TSharedText Title;  // may be the element's, shared with its properties
   std::string AltText;
   std::u16string AltTextW;
   bool SizeKnown = false;

@@ -13,6 +13,7 @@
 #include "layout/tab_control.h"
 #include "styles/font_info.h"
 #include "support/free_list.h"
+#include "support/shared_text.h"
 #include "support/url_target.h"
 
 namespace html {
@@ -45,7 +46,7 @@ class TFontObj {
   TSection* Section;
   bool Visited = false;
   bool Hover = false;
-  std::string RunTitle;
+  TSharedText RunTitle;  // shared with the element's properties and the other runs
   int FocusY = 0;        // document y of the link's line, for scrolling it into view
   bool Focused = false;  // the link's tab stop has the focus
   int Pos;               // the run's first character in the section
@@ -83,7 +84,7 @@ class TFontObj {
   void LeaveLink();
   // Frees the run's tab stop and takes it out of the tab order.
   void DropTabStop();
-  std::string LinkUrl() const { return Link.Url; }
+  const std::string& LinkUrl() const { return Link.Url; }
   int HeightAndDescent(int& descent) const {
     descent = Descent;
     return FontHeight;

@@ -15,6 +15,7 @@
 #include "platform/color.h"
 #include "platform/geometry.h"
 #include "support/id_names.h"
+#include "support/shared_text.h"
 
 namespace html {
 
@@ -229,7 +230,7 @@ class TCellObjCell : public TCell {
  public:
   using TCell::TCell;
   plat::TRect CellRect{};
-  std::string CellTitle;
+  TSharedText CellTitle;  // the cell element's, shared with its properties
   std::string CellUrl;
   std::string CellTarget;
 

@@ -146,7 +146,7 @@ int TSection::LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormCont
   int relX = 0, relY = 0;
   if (TImageObj* img = Images.Empty() ? nullptr : ImageAtPoint(Images, x, y, relX, relY)) {
     int flags = 0;
-    const std::string& text = !img->Title.empty() ? img->Title : img->AltText;
+    const std::string& text = !img->Title.empty() ? img->Title.str() : img->AltText;
     if (!text.empty()) {
       title = text;
       flags |= kHitTitle;
@@ -174,7 +174,8 @@ int TSection::LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormCont
     TFontObj* run = Fonts.RunAt(img->CharPos, ri);
     if (run && !run->Link.Url.empty()) {
       urlTarget = std::make_unique<TUrlTarget>(run->Link);
-      if (img->IsServerMap()) urlTarget->Url += "?" + std::to_string(relX) + "," + std::to_string(relY);
+      if (img->IsServerMap())
+        urlTarget->Url = urlTarget->Url.str() + "?" + std::to_string(relX) + "," + std::to_string(relY);
       if (Document) Document->HoverLink = run;
       flags |= kHitLink;
     }

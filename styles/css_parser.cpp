@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "styles/properties.h"
@@ -55,6 +57,7 @@ class TSheetReader {
       : styles_(styles), source_(source), peek_(peek), stopAtTag_(stopAtTag), base_(baseLocation) {}
 
   void Read(char& firstChar) {
+    firstStore_ = styles_.RuleStores();
     ch_ = ' ';
     pushed_ = BlankFolded(firstChar);
     // A leading "<!--" is passed over; any other "<" may end the sheet.
@@ -125,7 +128,25 @@ class TSheetReader {
   void ReadRule() {
     selectors_.clear();
     ReadSelectors();
+    DropRepeatedSelectors();
     ReadDeclarationBlock();
+  }
+
+  // A key named twice in a group would take each declaration twice, to the
+  // same effect: only its last place is kept, so that the rules still take
+  // the declarations in the order they would have.
+  void DropRepeatedSelectors() {
+    if (selectors_.size() < 2) return;
+    std::unordered_set<std::string_view> seen;
+    std::vector<bool> keep(selectors_.size());
+    for (size_t i = selectors_.size(); i-- > 0;) keep[i] = seen.insert(selectors_[i].Key()).second;
+    size_t out = 0;
+    for (size_t i = 0; i < selectors_.size(); ++i)
+      if (keep[i]) {
+        if (out != i) selectors_[out] = std::move(selectors_[i]);
+        ++out;
+      }
+    selectors_.erase(selectors_.begin() + static_cast<std::ptrdiff_t>(out), selectors_.end());
   }
 
   void ReadSelectors() {
@@ -134,7 +155,7 @@ class TSheetReader {
       SkipBlanks();
       std::string text;
       int marks = 0;
-      bool normalise = false;
+      bool normalise = false, tooLong = false;
       while (IsSelectorChar(ch_)) {
         const char c = ch_ == '*' ? ' ' : AsciiLower(ch_);
         if (c == ' ') {
@@ -142,13 +163,17 @@ class TSheetReader {
         } else if ((c == '#' || c == '.' || c == ':') && ++marks >= 2) {
           normalise = true;
         }
-        text += c;
+        if (text.size() < kMaxSelectorLength) {
+          text += c;
+        } else {
+          tooLong = true;
+        }
         Advance();
       }
       if (ch_ == ',' || ch_ == '{' || ch_ == '<' || ch_ == 0) {
         const std::string_view trimmed = TrimView(text);
-        if (!trimmed.empty() && selectors_.size() < kMaxGroupSelectors) {
-          selectors_.push_back(MakeSelectorKey(trimmed, normalise, styles_));
+        if (!trimmed.empty() && !tooLong && selectors_.size() < kMaxGroupSelectors) {
+          selectors_.emplace_back(MakeSelectorKey(trimmed, normalise, styles_));
         }
       } else {
         // A selector this reader cannot follow ("h1 + p", "a[href]",
@@ -164,8 +189,12 @@ class TSheetReader {
     if (ch_ != '{') return;
     Advance();
     const TCssSink sink = [this](std::string_view name, std::string_view value) {
-      if (!FindPropertyIndex(name)) return;  // the style list drops it for every key
-      for (const std::string& key : selectors_) styles_.StoreRuleDeclaration(key, name, value);
+      const auto index = FindPropertyIndex(name);
+      if (!index) return;  // the style list drops it for every key
+      for (TStyleList::TRuleTarget& target : selectors_) {
+        if (styles_.RuleStores() - firstStore_ >= kMaxSheetStores) return;
+        styles_.StoreRuleDeclaration(target, *index, value);
+      }
     };
     for (;;) {
       SkipBlanks();
@@ -238,7 +267,8 @@ class TSheetReader {
   char ch_ = ' ';
   std::optional<char> pushed_;
   bool ended_ = false;
-  std::vector<std::string> selectors_;
+  std::vector<TStyleList::TRuleTarget> selectors_;
+  int64_t firstStore_ = 0;  // the list's store count when the sheet began
 };
 
 // A linked sheet's text: every line end (CR LF, LF CR, CR or LF) and every

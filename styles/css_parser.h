@@ -3,6 +3,7 @@
 // the declarations of a STYLE attribute into a property set. It skips what
 // it does not understand and reports nothing. One parse at a time.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,12 @@ using TCssSink = std::function<void(std::string_view name, std::string_view valu
 // Selectors of one comma-separated group beyond this many are not read, so
 // that one hostile group cannot make every declaration cost without bound.
 constexpr size_t kMaxGroupSelectors = 1024;
+// A selector written longer than this is dropped: every declaration would
+// otherwise cost its length again.
+constexpr size_t kMaxSelectorLength = 1024;
+// One sheet stores at most this many declarations into rules (a
+// declaration counts once per selector of its group); the rest are dropped.
+constexpr int64_t kMaxSheetStores = 1'000'000;
 // One declaration as read (name lower case, value untrimmed): the value is
 // lower-cased outside "url(...)", loses a trailing "!important", is trimmed
 // and unquoted, and shorthands are expanded into `sink`. `baseLocation`

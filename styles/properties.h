@@ -15,6 +15,7 @@
 #include "styles/font_info.h"
 #include "styles/prop_value.h"
 #include "styles/style_types.h"
+#include "support/shared_text.h"
 
 namespace html {
 
@@ -57,7 +58,9 @@ class TProperties {
   bool HasLinkFonts = false;
   std::unique_ptr<TFontInfoArray> LinkFonts;
   std::string DefaultFontName;
-  std::string TagName, ClassText, IdText, PseudoText, Title;
+  std::string TagName, ClassText, IdText, PseudoText;
+  // Inherited by every element below: shared, so that deriving copies a pointer.
+  TSharedText Title;
   // Shared with the element's attribute list; link fonts may re-apply it.
   std::shared_ptr<const TProperties> InlineStyle;
   plat::TColor TextBackColor = NoColor;
@@ -145,7 +148,7 @@ class TProperties {
   // ResolveStyle with the ancestor walk starting at stack entry `ancestorTop`.
   void ResolveWithAncestors(const TStyleList& styles, TPropStack& stack, int ancestorTop,
                             std::string_view tagName, std::string_view classText, std::string_view idText,
-                            std::shared_ptr<const TProperties> inlineStyle, std::string_view title,
+                            std::shared_ptr<const TProperties> inlineStyle, const TSharedText& title,
                             std::string_view pseudo);
   void UpdateLinkFonts(int index, const PropValue& value);
   // Properties left "inherit" by the rules take the parent's value.

@@ -42,7 +42,9 @@ class TResolver {
         p_(pseudo),
         // Hover and visited sets were derived from the anchor's set, which
         // has had the element's plain rules already.
-        plain_(p_.empty() || (p_ != "hover" && p_ != "visited")) {}
+        plain_(p_.empty() || (p_ != "hover" && p_ != "visited")) {
+    styles_.AllowDescendantTests();
+  }
 
   // `classes` holds each class of the element, then (with two or more) the
   // compound of them all. Rules are applied once, in order of increasing
@@ -115,21 +117,20 @@ class TResolver {
     std::vector<TMatch> matches;
     std::string_view lastSubject;
     int group = -1, classPlace = -1;
-    for (int k = styles_.LowerBound(prefix); k < styles_.Count(); ++k) {
+    auto visit = [&](int k) {
       const std::string& key = styles_.Key(k);
-      if (key.compare(0, prefix.size(), prefix) != 0) break;
       const TDescendantKey* parsed = styles_.Descendant(k);
-      if (!parsed) continue;
+      if (!parsed) return;
       const TKeyComponent& subject = parsed->components[0];
       // Each ancestor component takes an open element of its own.
-      if (parsed->components.size() - 1 > static_cast<size_t>(std::max(ancestorTop_, 0))) continue;
+      if (parsed->components.size() - 1 > static_cast<size_t>(std::max(ancestorTop_, 0))) return;
       int classIndex = 0;
       if (!subject.classes.empty()) {
         const auto it = std::find(classes.begin(), classes.end(), subject.classes);
-        if (it == classes.end()) continue;
+        if (it == classes.end()) return;
         classIndex = static_cast<int>(it - classes.begin());
       }
-      if (!SubjectMatches(subject) || !AncestorsMatch(*parsed)) continue;
+      if (!SubjectMatches(subject) || !AncestorsMatch(*parsed)) return;
       std::string_view subjectText(key.data(), parsed->subjectLength);
       if (group < 0 || subjectText != lastSubject) {
         ++group;
@@ -141,6 +142,19 @@ class TResolver {
         place = classPlace;
       }
       matches.push_back({place, classIndex, group, parsed->count, parsed->serial, &styles_.Rule(k)});
+    };
+    // Only keys whose subject begins with exactly `prefix` can match: those
+    // that go on with a blank, "#", "." or ":", four runs in key order
+    // ("b" must not visit the keys of "body" or "br").
+    std::string start = prefix + ' ';
+    for (const char mark : {' ', '#', '.', ':'}) {
+      start.back() = mark;
+      for (int k = styles_.LowerBound(start); k < styles_.Count() && styles_.Key(k).starts_with(start); ++k) {
+        // Past the budget no descendant rule is applied, this scan's neither.
+        if (!styles_.DescendantBudgetLeft()) return;
+        styles_.CountDescendantTests(1);
+        visit(k);
+      }
     }
     std::stable_sort(matches.begin(), matches.end(), [](const TMatch& a, const TMatch& b) {
       return std::tie(a.place, a.classIndex, a.group, a.count, a.serial) <
@@ -167,6 +181,7 @@ class TResolver {
     bool anyParentStep = false;
     for (const TKeyComponent& c : comps) anyParentStep |= c.directParent;
     for (int e = ancestorTop_; e >= 1; --e) {
+      styles_.CountDescendantTests(1);
       if (EntryMatches(comps[k], stack_.Item(e))) {
         if (k + 1 == comps.size()) return true;
         mustBeParent = comps[k].directParent;
@@ -181,15 +196,21 @@ class TResolver {
 
   // Every placement at once, from the farthest component up: at[e] tells
   // whether components k.. can be matched with component k at entry e.
-  // Linear in entries times components.
+  // Linear in entries times components, which it counts as tests.
   bool ChainMatches(const TDescendantKey& key) const {
     const auto& comps = key.components;
     const int top = ancestorTop_;
     if (top < 1) return false;
-    std::vector<char> at(static_cast<size_t>(top) + 1, 0), below(static_cast<size_t>(top) + 1, 0);
+    styles_.CountDescendantTests(int64_t{top} * static_cast<int64_t>(comps.size() - 1));
+    // Rows kept by the resolver: no allocation per key once they are sized.
+    std::vector<char>& at = at_;
+    std::vector<char>& below = below_;
+    std::vector<char>& next = next_;
+    at.assign(static_cast<size_t>(top) + 1, 0);
+    below.assign(static_cast<size_t>(top) + 1, 0);
     for (size_t k = comps.size() - 1; k >= 1; --k) {
       // below[e]: the next component (k + 1) fits at some entry under e.
-      std::vector<char> next(static_cast<size_t>(top) + 1, 0);
+      next.assign(static_cast<size_t>(top) + 1, 0);
       for (int e = 1; e <= top; ++e) {
         bool restFits = true;
         if (k + 1 < comps.size()) restFits = comps[k].directParent ? (e > 1 && at[e - 1]) : below[e];
@@ -214,6 +235,7 @@ class TResolver {
   const int ancestorTop_;
   const std::string t_, i_, p_;
   const bool plain_;
+  mutable std::vector<char> at_, below_, next_;  // ChainMatches' rows
 };
 
 }  // namespace
@@ -248,14 +270,14 @@ void TProperties::ResolveStyle(const TStyleList& styles, TPropStack& stack, std:
                                std::string_view pseudo) {
   const int self = stack.IndexOf(this);
   if (self < 0) throw std::logic_error("ResolveStyle: the set is not on the property stack");
-  ResolveWithAncestors(styles, stack, self - 1, tagName, classText, idText, std::move(inlineStyle), title,
-                       pseudo);
+  ResolveWithAncestors(styles, stack, self - 1, tagName, classText, idText, std::move(inlineStyle),
+                       TSharedText(title), pseudo);
 }
 
 void TProperties::ResolveWithAncestors(const TStyleList& styles, TPropStack& stack, int ancestorTop,
                                        std::string_view tagName, std::string_view classText,
                                        std::string_view idText,
-                                       std::shared_ptr<const TProperties> inlineStyle, std::string_view title,
+                                       std::shared_ptr<const TProperties> inlineStyle, const TSharedText& title,
                                        std::string_view pseudo) {
   // Relative font sizes are taken against the inherited size, once, however
   // many passes there are.
@@ -300,7 +322,7 @@ void TProperties::ResolveWithAncestors(const TStyleList& styles, TPropStack& sta
   IdText = std::string(idText);
   PseudoText = std::string(pseudo);
   InlineStyle = std::move(inlineStyle);
-  if (!title.empty()) Title = std::string(title);
+  if (!title.empty()) Title = title;
 
   if (pseudo == "link") {
     if (!LinkFonts) LinkFonts = std::make_unique<TFontInfoArray>();

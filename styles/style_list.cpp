@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "styles/colors.h"
 #include "support/text_util.h"
@@ -17,6 +18,9 @@ void TStyleList::Clear() {
   for (auto& e : items_) e->rule.reset();
   items_.clear();
   DescendantSerial = 10;
+  ruleStores_ = 0;
+  descendantTests_ = 0;
+  descendantLimit_ = kMaxDescendantTests;
 }
 
 int TStyleList::LowerBound(std::string_view key) const {
@@ -47,32 +51,48 @@ TProperties& TStyleList::Add(std::string_view key, std::unique_ptr<TProperties> 
   return ref;
 }
 
+TStyleList::TRuleTarget::TRuleTarget(std::string key)
+    : key_(std::move(key)),
+      hover_(Contains(key_, ":hover")),
+      anchor_(key_ == "a"),
+      link_(key_ == ":link"),
+      visited_(key_ == ":visited") {}
+
+TProperties* TStyleList::RuleFor(std::string_view key, TProperties*& cached) {
+  if (cached) return cached;
+  // Rules are kept by pointer, so a found or added rule stays where it is.
+  if ((cached = Find(key))) return cached;
+  if (Count() >= kMaxStyleRules) return nullptr;
+  cached = &Add(key, std::make_unique<TProperties>(TPropSetKind::Rule));
+  return cached;
+}
+
 void TStyleList::StoreRuleDeclaration(std::string_view key, std::string_view propertyName,
                                       std::string_view valueText) {
   auto index = FindPropertyIndex(propertyName);
   if (!index) return;
-  TProperties* rule = Find(key);
-  std::unique_ptr<TProperties> fresh;
-  if (!rule) {
-    if (Count() >= kMaxStyleRules) return;
-    fresh = std::make_unique<TProperties>(TPropSetKind::Rule);
-    rule = fresh.get();
-  }
-  if (*index == piColor) {
+  TRuleTarget target{std::string(key)};
+  StoreRuleDeclaration(target, *index, valueText);
+}
+
+void TStyleList::StoreRuleDeclaration(TRuleTarget& target, int propertyIndex, std::string_view valueText) {
+  ++ruleStores_;
+  TProperties* rule = RuleFor(target.key_, target.rule_);
+  if (!rule) return;
+  if (propertyIndex == piColor && (target.link_ || target.visited_)) {
     // A document's link colours also reach the states that follow from them.
     if (auto c = ParseColor(valueText, false)) {
-      if (key == ":link") {
-        SetPseudoLinkColor("hover", *c);
-        SetPseudoLinkColor("visited", *c);
-      } else if (key == ":visited") {
-        SetPseudoLinkColor("hover", *c);
-      }
+      SetPseudoLinkColor("hover", *c);
+      if (target.link_) SetPseudoLinkColor("visited", *c);
     }
   }
-  StoreDeclarationValue(*rule, *index, valueText, TDeclarationTarget::Rule);
-  if (fresh) Add(key, std::move(fresh));
-  if (Contains(key, ":hover") && onHoverRule_) onHoverRule_();
-  if (key == "a") StoreRuleDeclaration("::link", propertyName, valueText);
+  StoreDeclarationValue(*rule, propertyIndex, valueText, TDeclarationTarget::Rule);
+  if (target.hover_ && onHoverRule_) onHoverRule_();
+  if (target.anchor_) {
+    ++ruleStores_;
+    if (TProperties* link = RuleFor("::link", target.linkRule_))
+      StoreDeclarationValue(*link, propertyIndex, valueText, TDeclarationTarget::Rule);
+  }
 }
 
 TProperties& TStyleList::CopyRuleAs(std::string_view key, const TProperties& rule) {

@@ -21,6 +21,13 @@ struct TDefaultSheetSettings;
 // hostile sheet cannot grow it without bound; existing rules still take
 // declarations.
 constexpr int kMaxStyleRules = 16384;
+// Selector matching applies no more descendant rules once the tests made
+// for the list (keys visited plus open elements compared) reach this many
+// plus kDescendantTestsPerElement for each element resolved: a document
+// cannot make every element pay for every descendant rule, while a large
+// ordinary document keeps its descendant rules to the end.
+constexpr int64_t kMaxDescendantTests = 2'000'000;
+constexpr int64_t kDescendantTestsPerElement = 1000;
 
 class TStyleList {
  public:
@@ -49,9 +56,27 @@ class TStyleList {
   // Adds a rule; its TagName becomes the key.
   TProperties& Add(std::string_view key, std::unique_ptr<TProperties> rule);
 
+  // A selector key of the rule being read, with what its declarations
+  // need worked out once: the rule is looked up at the first declaration and
+  // kept, so that each further declaration costs no search. Valid while no
+  // rule is removed from the list.
+  class TRuleTarget {
+   public:
+    explicit TRuleTarget(std::string key);
+    const std::string& Key() const { return key_; }
+
+   private:
+    friend class TStyleList;
+    std::string key_;
+    TProperties* rule_ = nullptr;
+    TProperties* linkRule_ = nullptr;  // "::link", which an "a" rule also reaches
+    bool hover_, anchor_, link_, visited_;
+  };
+
   // One declaration of a style sheet rule, creating the rule when the key
   // is new (unless kMaxStyleRules are there).
   void StoreRuleDeclaration(std::string_view key, std::string_view propertyName, std::string_view valueText);
+  void StoreRuleDeclaration(TRuleTarget& target, int propertyIndex, std::string_view valueText);
   // A new rule under `key` holding a copy of the values of `rule`.
   TProperties& CopyRuleAs(std::string_view key, const TProperties& rule);
   // Sets "color" of the rule "::" + stateName when it exists.
@@ -66,6 +91,18 @@ class TStyleList {
 
   int32_t DescendantSerial = 10;
 
+  // Work counters, which the parser and selector matching bound. RuleStores
+  // counts every store into a rule ("a" counts twice, for "::link");
+  // DescendantTests counts the descendant keys visited and the open
+  // elements compared with their components. Clear resets both.
+  int64_t RuleStores() const { return ruleStores_; }
+  int64_t DescendantTests() const { return descendantTests_; }
+  int64_t DescendantTestLimit() const { return descendantLimit_; }
+  // Raises the limit by kDescendantTestsPerElement, for one more element.
+  void AllowDescendantTests() const { descendantLimit_ += kDescendantTestsPerElement; }
+  bool DescendantBudgetLeft() const { return descendantTests_ < descendantLimit_; }
+  void CountDescendantTests(int64_t tests) const { descendantTests_ += tests; }
+
  private:
   struct TEntry {
     std::string key;
@@ -76,6 +113,13 @@ class TStyleList {
   std::vector<std::unique_ptr<TEntry>> items_;
   std::function<void()> onHoverRule_;
   const TProperties* defaultRule_ = nullptr;
+  int64_t ruleStores_ = 0;
+  // Matching works on a const list; the count is bookkeeping, not content.
+  mutable int64_t descendantTests_ = 0;
+  mutable int64_t descendantLimit_ = kMaxDescendantTests;
+
+  // The rule under `key`, kept in `cached` once found or created.
+  TProperties* RuleFor(std::string_view key, TProperties*& cached);
 };
 
 }  // namespace html

@@ -1,8 +1,11 @@
 #pragma once
 // The reader's open link, copied into every text run made while it is open.
+// Its texts are shared: a copy costs pointers, not the address and attributes.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "support/shared_text.h"
 
 namespace html {
 
@@ -16,10 +19,10 @@ struct TutText {
 
 class TUrlTarget {
  public:
-  std::string Url;
-  std::string Target;
+  TSharedText Url;
+  TSharedText Target;
   int32_t LinkNumber = 0;
-  std::string AttrText;  // attribute lines joined by CR LF
+  TSharedText AttrText;  // attribute lines joined by CR LF
   TutText TextRange;
   int32_t TabIndex = 0;
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/numeric.h"
+#include "support/shared_text.h"
 #include "support/text_util.h"
 #include "viewer/folio.h"
 
@@ -47,12 +48,12 @@ void TFolio::MarkVisitedLinks() {
   // The runs of one link share its number and address: it is expanded and
   // looked up once.
   struct TLinkAnswer {
-    std::string url;
+    TSharedText url;
     bool visited;
   };
   std::unordered_map<int32_t, TLinkAnswer> answers;
   for (TFontObj* run : sectionList_->LinkRuns) {
-    const std::string& url = run->Link.Url;
+    const TSharedText& url = run->Link.Url;
     if (url.empty()) continue;
     auto [it, fresh] = answers.try_emplace(run->Link.LinkNumber);
     if (fresh || it->second.url != url) {
@@ -73,9 +74,17 @@ void TFolio::AddVisited(const std::string& url) {
   if (it != visitedList_.end()) {
     visitedList_.erase(it);
   } else {
+    // A link's runs share its address: it is expanded once per link.
+    TSharedText last;
+    bool lastMatches = false;
     for (TFontObj* run : sectionList_->LinkRuns) {
-      std::string link = run->LinkUrl();
-      if (!link.empty() && SameText(ExpandLinkUrl(link), url)) run->SetVisited(true);
+      const TSharedText& link = run->Link.Url;
+      if (link.empty()) continue;
+      if (last.empty() || !link.SharesBufferWith(last)) {
+        last = link;
+        lastMatches = SameText(ExpandLinkUrl(link), url);
+      }
+      if (lastMatches) run->SetVisited(true);
     }
   }
   visitedList_.insert(visitedList_.begin(), url);

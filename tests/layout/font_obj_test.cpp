@@ -539,7 +539,7 @@ TEST_F(LinkRunDocument, MovingPositionsDropsEveryEmptiedRunInOnePass) {
   EXPECT_TRUE(last->TabStop);
   EXPECT_EQ(root.LinkRuns, (std::vector<TFontObj*>{last}));
   last->TabStop->SetFocus();
-  EXPECT_EQ(log.back(), "view " + last->RunTitle);
+  EXPECT_EQ(log.back(), "view " + last->RunTitle.str());
   EXPECT_TRUE(last->Focused);
 }
 
