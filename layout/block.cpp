@@ -129,8 +129,8 @@ TBlockNestingScope::~TBlockNestingScope() {
 }
 
 bool TBlock::LaidOutEmptyWhenTooDeep(const TBlockNestingScope& nest, int& index, int& maxWidth, int y) {
-  tooDeep_ = nest.Level() > kMaxBlockNesting;
-  if (!tooDeep_) return false;
+  TooDeep = nest.Level() > kMaxBlockNesting;
+  if (!TooDeep) return false;
   StartIndex = index;
   IndexCount = 0;
   NaturalHeight = SectionHeight = 0;

@@ -68,7 +68,6 @@ class TBlock : public TSectionBase {
          TBlockKind kind = TBlockKind::Block);
   ~TBlock() override;
 
-  const TBlockKind Kind;
   BoxLengths BoxValues{};
   std::unique_ptr<TBlockCell> Content;
   int EmPixels = 0;
@@ -85,26 +84,29 @@ class TBlock : public TSectionBase {
   bool AvoidBreakInside = false;
   bool DisplayNone = false;
   bool ClipContent = false;
+  // Set from OverflowHidden by the constructor; ClipContent is worked out
+  // from it again at every layout.
+  bool OverflowHidden = false;
+  bool TilePending = false;
+  // The last layout found the block nested too deep and left it empty.
+  bool TooDeep = false;
   uint8_t HorzAlign = 1;  // 1 left, 2 centre, 3 right
+  const TBlockKind Kind;
   TVMarginArray BoxSource{};
   TCellBasic* ParentCell = nullptr;
   std::string TagClassText;
   int ClearShift = 0;
   int ContentWidth = 0;
   int ContentOffset = 0;
+  int ContentBoxBottom = 0;
   std::unique_ptr<TImageObj> BackImage;
   TBackgroundTiles Tiles;  // TileImage, TileMask, ComposeBitmap, TileOpaque
   int PosTop = 0;
   int PosLeft = 0;
-  bool TilePending = false;
-  int ContentBoxBottom = 0;
   TSharedText Title;  // the element's, shared with its properties
   plat::TRect TitleRect{};
   std::vector<TSectionBase*> DrawList;  // Content's sections in paint order
   IndentManager* OuterFloats = nullptr;
-  // Set from OverflowHidden by the constructor; ClipContent is worked out
-  // from it again at every layout.
-  bool OverflowHidden = false;
 
   // ---- section operations
   std::unique_ptr<TSectionBase> CreateClone(TSectionList* document) const override;
@@ -181,7 +183,7 @@ class TBlock : public TSectionBase {
   bool LaidOutEmptyWhenTooDeep(const TBlockNestingScope& nest, int& index, int& maxWidth, int y);
   // Paint and the queries pass by a block the last layout left empty for
   // its depth, and any block past kMaxBlockWalk.
-  bool Unreached(const TBlockNestingScope& nest) const { return tooDeep_ || nest.Level() > kMaxBlockWalk; }
+  bool Unreached(const TBlockNestingScope& nest) const { return TooDeep || nest.Level() > kMaxBlockWalk; }
   // What the block itself owns that registries may point at, without its
   // content (CollectOwnedObjects walks the nested blocks without
   // recursing); kinds with objects of their own add them here.
@@ -193,16 +195,16 @@ class TBlock : public TSectionBase {
   // that nested blocks are measured once each, not once per ancestor.
   void ContentRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth);
   struct TRangeCache {
-    int Cycle = -1;
     const plat::TCanvas* Canvas = nullptr;
+    int Cycle = -1;
     int Sections = -1;
     int Min = 0, Max = 0;
   } rangeCache_;
-  // The last layout found the block nested too deep and left it empty.
-  bool tooDeep_ = false;
   // For DrawList entry i: the furthest bottom of entries 0..i and the
   // nearest top of entries i..end; both only grow along the list, so the
   // entries near the clip are found by binary search.
+  // Lists this short have no trees: PaintContent looks at each entry.
+  static constexpr size_t kPaintWalkedWhole = 8;
   TMaxSearchTree paintBottoms_;
   TMaxSearchTree paintTops_;  // negated, so that the search finds tops below a limit
 };

@@ -47,7 +47,7 @@ void TBlock::ContentRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) {
     return;
   }
   Content->CellWidthRange(canvas, minWidth, maxWidth);
-  if (Document) c = {Document->LayoutCycle, &canvas, Content->Count(), minWidth, maxWidth};
+  if (Document) c = {&canvas, Document->LayoutCycle, Content->Count(), minWidth, maxWidth};
 }
 
 void TBlock::WidthRange(plat::TCanvas& canvas, int& minWidth, int& maxWidth) {
@@ -339,15 +339,20 @@ IndentManager& TBlock::OwnColumn(int width) {
 
 void TBlock::IndexPaintExtents() {
   const size_t n = DrawList.size();
-  std::vector<int64_t> bottoms(n), negatedTops(n);
-  for (size_t i = 0; i < n; ++i) {
+  // A short list is looked through whole when it paints: most blocks hold
+  // a section or two, and their trees would cost more than they save.
+  if (n <= kPaintWalkedWhole) {
+    paintBottoms_.Clear();
+    paintTops_.Clear();
+    return;
+  }
+  auto extent = [&](size_t i) {
     int64_t top = 0, bottom = 0;
     DrawList[i]->PaintExtent(top, bottom);
-    bottoms[i] = bottom;
-    negatedTops[i] = -top;
-  }
-  paintBottoms_.Assign(bottoms);
-  paintTops_.Assign(negatedTops);
+    return std::pair{top, bottom};
+  };
+  paintBottoms_.AssignFrom(n, [&](size_t i) { return extent(i).second; });
+  paintTops_.AssignFrom(n, [&](size_t i) { return -extent(i).first; });
 }
 
 void TBlock::PaintExtent(int64_t& top, int64_t& bottom) const {
@@ -370,8 +375,9 @@ void TBlock::BuildDrawList() {
   }
   // Negative orders first, the flow (0) next, positive orders last; equal
   // orders keep the document order.
-  std::stable_sort(DrawList.begin(), DrawList.end(),
-                   [](const TSectionBase* a, const TSectionBase* b) { return a->ZOrder < b->ZOrder; });
+  auto byOrder = [](const TSectionBase* a, const TSectionBase* b) { return a->ZOrder < b->ZOrder; };
+  if (!std::is_sorted(DrawList.begin(), DrawList.end(), byOrder))
+    std::stable_sort(DrawList.begin(), DrawList.end(), byOrder);
 }
 
 }  // namespace html

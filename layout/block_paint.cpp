@@ -146,12 +146,22 @@ void TBlock::PaintContent(plat::TCanvas& canvas, const plat::TRect& clipRect, in
   // found by search; a printed page visits all of them, since the
   // page-break rules look past the page.
   const size_t n = DrawList.size();
-  if (!Document || Document->IsPrinting || paintBottoms_.Size() != n || paintTops_.Size() != n) {
+  const bool indexed = n > kPaintWalkedWhole && paintBottoms_.Size() == n && paintTops_.Size() == n;
+  if (!Document || Document->IsPrinting || (!indexed && n > kPaintWalkedWhole)) {
     for (TSectionBase* s : DrawList) s->PaintSection(canvas, clipRect, floats, contentX, xRef, yRef);
     return;
   }
   const int64_t top = int64_t{clipRect.Top} + Document->ScrollTop - kPaintReach;
   const int64_t bottom = int64_t{clipRect.Bottom} + Document->ScrollTop + kPaintReach;
+  if (!indexed) {
+    // A short list: each section's extent is looked at in turn.
+    for (TSectionBase* s : DrawList) {
+      int64_t sTop = 0, sBottom = 0;
+      s->PaintExtent(sTop, sBottom);
+      if (sBottom >= top && sTop <= bottom) s->PaintSection(canvas, clipRect, floats, contentX, xRef, yRef);
+    }
+    return;
+  }
   size_t i = 0;
   while (i < n) {
     // The next section whose bottom reaches the clip's top and whose top

@@ -33,14 +33,14 @@ class TBlockLI : public TBlock {
            bool plain, THtmlSymbol listKind, TCellBasic* parentCell, TProperties& props);
   ~TBlockLI() override;
 
-  uint8_t ListKind = kListNone;
-  int32_t ItemNumber = 0;
-  BulletKind MarkerStyle = BulletBlank;
   std::unique_ptr<TMyFont> MarkerFont;
   std::unique_ptr<TImageObj> MarkerImage;
+  int32_t ItemNumber = 0;
   // Baseline y of the first line, written by the first text section or
   // table laid out inside the item; 0 until then.
   int FirstLineY = 0;
+  uint8_t ListKind = kListNone;
+  BulletKind MarkerStyle = BulletBlank;
 
   std::unique_ptr<TSectionBase> CreateClone(TSectionList* document) const override;
   int LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWidth, IndentManager* indents, int parentHeight,

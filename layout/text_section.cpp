@@ -18,6 +18,9 @@ namespace html {
 
 namespace {
 
+// Characters a section makes room for at its first text.
+constexpr size_t kFirstTextRoom = 48;
+
 // Above this many links a document gets no link tab stops.
 constexpr int kMaxLinksWithTabStops = 400;
 
@@ -99,6 +102,14 @@ void TSection::MakeLinkRun(TFontObj& run, TProperties& props, const TUrlTarget& 
 // ---------------------------------------------------------------- appending
 
 void TSection::AppendChars(const char16_t* chars, const int32_t* sources, size_t n, char flag) {
+  // Room for a line or so at the first text, so that a short section's
+  // text, flags and sources are not grown a few characters at a time.
+  if (SectionText.empty()) {
+    const size_t room = std::max<size_t>(2 * n, kFirstTextRoom);
+    SectionText.reserve(room);
+    BreakFlags.reserve(room);
+    PendingSources.reserve(room);
+  }
   SectionText.append(chars, n);
   BreakFlags.append(n, flag);
   PendingSources.insert(PendingSources.end(), sources, sources + n);
@@ -116,11 +127,6 @@ void TSection::AddOneChar(char16_t code, int32_t sourceIndex) {
 void TSection::AddTokenText(const TokenObj& token) {
   const size_t n = token.Size();
   if (n == 0 || Finished) return;
-  // Source indices grow by at least 500 entries and at least double, so
-  // that a long section is not copied again for every token.
-  const size_t needed = PendingSources.size() + n + 3;
-  if (PendingSources.capacity() < needed)
-    PendingSources.reserve(std::max(needed + 500, 2 * PendingSources.capacity()));
   TTextReaderContext* ctx = Document ? Document->ReaderContext : nullptr;
   TProperties* props = ctx ? ctx->CurrentProperties() : nullptr;
   const char flag = (Preformatted || (ctx && ctx->InsideNobr())) ? kBreakNo : kBreakYes;
@@ -162,18 +168,21 @@ void TSection::AddTokenText(const TokenObj& token) {
     if (TProperties* p = ctx->SwitchSmall(false)) SwitchFont(*p);
 }
 
-TFontObj& TSection::RunForAppend() {
+TFontObj& TSection::RunForAppend(std::unique_ptr<TMyFont> font) {
   TFontObj* last = Fonts.Last();
-  if (last->Pos == Length()) return *last;
-  auto run = std::make_unique<TFontObj>(this, Length(), std::make_unique<TMyFont>(*last->RunFont), Document);
+  if (last->Pos == Length()) {
+    last->ReplaceFont(std::move(font));
+    return *last;
+  }
+  auto run = std::make_unique<TFontObj>(this, Length(), std::move(font), Document);
   run->Link.CopyFrom(last->Link);
+  if (Fonts.Count() == 1) Fonts.Reserve(4);
   return *Fonts.Add(std::move(run));
 }
 
 void TSection::SwitchFont(TProperties& props) {
   if (Finished) return;
-  TFontObj& run = RunForAppend();
-  run.ReplaceFont(FontOf(props));
+  TFontObj& run = RunForAppend(FontOf(props));
   run.RunTitle = props.Title;
   if (!run.Link.Url.empty()) MakeLinkRun(run, props, run.Link, false);
   run.Script = ScriptOf(props);
@@ -181,8 +190,7 @@ void TSection::SwitchFont(TProperties& props) {
 
 void TSection::LinkChange(bool isStart, TProperties& props, const TUrlTarget& linkTarget) {
   if (Finished) return;
-  TFontObj& run = RunForAppend();
-  run.ReplaceFont(FontOf(props));
+  TFontObj& run = RunForAppend(FontOf(props));
   run.RunTitle = props.Title;
   // A run reused before it got a character may hold the stop of the link
   // it had: that link has no character, so the stop goes.
@@ -286,42 +294,46 @@ void TSection::FinishSection(int32_t sourceIndex) {
   std::u16string& t = SectionText;
   std::string& f = BreakFlags;
   PendingSources.resize(t.size(), sourceIndex);
-  auto pass = [&](auto&& keepOf) {
-    std::vector<bool> keep(t.size(), true);
-    bool any = false;
-    for (size_t i = 0; i < t.size(); ++i) {
-      keep[i] = keepOf(i, keep);
-      any |= !keep[i];
-    }
-    if (any) Compact(keep);
+  // The keep mask is made only once a character is dropped: most
+  // sections lose nothing in most passes.
+  std::vector<bool> keep;
+  auto drop = [&](size_t i) {
+    if (keep.empty()) keep.assign(t.size(), true);
+    keep[i] = false;
+  };
+  auto compact = [&] {
+    if (keep.empty()) return;
+    Compact(keep);
+    keep.clear();
+  };
+  auto pass = [&](auto&& dropped) {
+    for (size_t i = 0; i < t.size(); ++i)
+      if (dropped(i)) drop(i);
+    compact();
   };
 
   // 1. Leading spaces.
   {
     size_t k = 0;
     while (k < t.size() && t[k] == u' ') ++k;
-    if (k) pass([k](size_t i, const std::vector<bool>&) { return i >= k; });
+    for (size_t i = 0; i < k; ++i) drop(i);
+    compact();
   }
   // 2. Soft hyphens; the character before one may break there.
   {
-    std::vector<bool> keep(t.size(), true);
-    bool any = false;
     size_t lastKept = SIZE_MAX;
     for (size_t i = 0; i < t.size(); ++i) {
       if (t[i] != kSoftHyphen) {
         lastKept = i;
         continue;
       }
-      keep[i] = false;
-      any = true;
+      drop(i);
       if (lastKept != SIZE_MAX && f[lastKept] != kBreakNo) f[lastKept] = kBreakSoftHyphen;
     }
-    if (any) Compact(keep);
+    compact();
   }
   // 3. One space of each pair: the second, or the first when it may not break.
   {
-    std::vector<bool> keep(t.size(), true);
-    bool any = false;
     size_t held = SIZE_MAX;  // the space kept so far in a run of spaces
     for (size_t i = 0; i < t.size(); ++i) {
       if (t[i] != u' ') {
@@ -331,37 +343,31 @@ void TSection::FinishSection(int32_t sourceIndex) {
       if (held == SIZE_MAX) {
         held = i;
       } else if (f[held] == kBreakNo) {
-        keep[held] = false;
+        drop(held);
         held = i;
-        any = true;
       } else {
-        keep[i] = false;
-        any = true;
+        drop(i);
       }
     }
-    if (any) Compact(keep);
+    compact();
   }
   // 4. A space right after a floating image.
-  pass([&](size_t i, const std::vector<bool>&) {
-    if (t[i] != u' ' || i == 0 || t[i - 1] != kImageChar) return true;
+  pass([&](size_t i) {
+    if (t[i] != u' ' || i == 0 || t[i - 1] != kImageChar) return false;
     TFloatingObj* img = Images.FindObject(static_cast<int>(i - 1));
-    return !(img && img->IsFloating());
+    return img && img->IsFloating();
   });
   // 5. Spaces before a line break, then spaces after one.
-  pass([&](size_t i, const std::vector<bool>&) {
-    return !(t[i] == u' ' && i + 1 < t.size() && t[i + 1] == kBreakChar);
-  });
-  pass([&](size_t i, const std::vector<bool>&) { return !(t[i] == u' ' && i > 0 && t[i - 1] == kBreakChar); });
+  pass([&](size_t i) { return t[i] == u' ' && i + 1 < t.size() && t[i + 1] == kBreakChar; });
+  pass([&](size_t i) { return t[i] == u' ' && i > 0 && t[i - 1] == kBreakChar; });
   // 6. A final line break, then a final space.
   if (t.size() > 1 && t.back() == kBreakChar) {
-    std::vector<bool> keep(t.size(), true);
-    keep.back() = false;
-    Compact(keep);
+    drop(t.size() - 1);
+    compact();
   }
   if (t.size() > 1 && t.back() == u' ') {
-    std::vector<bool> keep(t.size(), true);
-    keep.back() = false;
-    Compact(keep);
+    drop(t.size() - 1);
+    compact();
   }
   // 7. Text ends in exactly one space: a break opportunity at its end.
   if (!t.empty() && !(t.size() == 1 && t[0] == kBreakChar) && t.back() != u' ') {
@@ -380,9 +386,12 @@ void TSection::FreezeSection() {
   if (IndexCount != 0) {
     f.push_back(kBreakYes);
     SourceRuns.clear();
+    auto startsRun = [&](size_t i) { return i == 0 || PendingSources[i] != PendingSources[i - 1] + 1; };
+    size_t runs = 0;
+    for (size_t i = 0; i < PendingSources.size(); ++i) runs += startsRun(i);
+    SourceRuns.reserve(runs);
     for (size_t i = 0; i < PendingSources.size(); ++i)
-      if (i == 0 || PendingSources[i] != PendingSources[i - 1] + 1)
-        SourceRuns.push_back({static_cast<int32_t>(i), PendingSources[i]});
+      if (startsRun(i)) SourceRuns.push_back({static_cast<int32_t>(i), PendingSources[i]});
     if (Document) {
       ++Document->TextSectionCount;
       SectionNumber = Document->TextSectionCount;

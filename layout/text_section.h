@@ -197,7 +197,7 @@ class TSection : public TSectionBase {
   void AppendChars(const char16_t* chars, const int32_t* sources, size_t n, char flag);
   void Compact(const std::vector<bool>& keep);
   void MakeLinkRun(TFontObj& run, TProperties& props, const TUrlTarget& link, bool withTabStop);
-  TFontObj& RunForAppend();
+  TFontObj& RunForAppend(std::unique_ptr<TMyFont> font);
   bool FinishLine(LayoutState& st, int first, int n);
   int ClearDistance(IndentManager* indents, int y) const;
   int FirstLineIndentWidth(int width) const;

@@ -12,7 +12,9 @@ namespace {
 class TPlatformSource final : public TFontMetricsSource {
  public:
   plat::TTextMetric Realise(const plat::TFont& font) override {
-    plat::TBitmap bitmap(1, 1);
+    // One small canvas per thread serves every query: fonts are realised
+    // for every element and run, and a canvas is not free to make.
+    thread_local plat::TBitmap bitmap(1, 1);
     plat::TCanvas& canvas = bitmap.Canvas();
     canvas.Font() = font;
     plat::TTextMetric tm;

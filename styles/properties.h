@@ -48,6 +48,10 @@ class TProperties {
   ~TProperties();
   TProperties(const TProperties&) = delete;
   TProperties& operator=(const TProperties&) = delete;
+  // Sets come and go with every element: their storage is kept for the
+  // next one (a few per thread) instead of going back to the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   // ---- state
   std::array<PropValue, kPropCount> Values;

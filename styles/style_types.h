@@ -120,8 +120,8 @@ enum LinkState : int { LinkNormal, LinkVisited, LinkHover, LinkVisitedHover, kLi
 
 // Background image placement along one axis.
 struct BackgroundPlacement {
-  PlacementKind Kind = AtLength;
   int32_t Offset = 0;  // pixels for AtLength, the percentage for AtPercent
+  PlacementKind Kind = AtLength;
   bool Repeat = true;
   bool Fixed = false;
   friend bool operator==(const BackgroundPlacement&, const BackgroundPlacement&) = default;

@@ -29,6 +29,7 @@ class TFreeList {
     items_.clear();
   }
 
+  void Reserve(size_t n) { items_.reserve(n); }
   T* Add(std::unique_ptr<T> item) {
     items_.push_back(std::move(item));
     return items_.back().get();

@@ -57,8 +57,8 @@ struct Axis {
 struct Placement {
   BackgroundPlacement p[2];
   Placement(Axis x, Axis y) {
-    p[0] = {x.kind, x.offset, x.repeat, false};
-    p[1] = {y.kind, y.offset, y.repeat, false};
+    p[0] = {.Offset = x.offset, .Kind = x.kind, .Repeat = x.repeat, .Fixed = false};
+    p[1] = {.Offset = y.offset, .Kind = y.kind, .Repeat = y.repeat, .Fixed = false};
   }
 };
 

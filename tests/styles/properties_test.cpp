@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "styles/prop_stack.h"
 #include "styles/style_list.h"
@@ -43,6 +46,54 @@ TEST(PropValue, NumbersCompareByValueTextsExactly) {
   EXPECT_EQ(PropValue(uint8_t{7}).TextForm(), "7");
   EXPECT_EQ(PropValue(2.5).AsInteger(), 2);  // half to even
   EXPECT_EQ(PropValue("12").AsInteger(-1), -1);
+}
+
+// Texts are shared between copies: every copy, move and assignment must
+// leave each value with its own text or number, however the others end.
+TEST(PropValue, CopiesAndMovesKeepTheirOwnValues) {
+  const std::string longText(100, 'x');  // past any small-string buffer
+  auto original = std::make_unique<PropValue>(longText);
+  PropValue copy = *original;
+  PropValue assigned(int32_t{5});
+  assigned = copy;
+  original.reset();  // the copies outlive the value they came from
+  EXPECT_EQ(copy.Text(), longText);
+  EXPECT_EQ(assigned.Text(), longText);
+
+  PropValue moved = std::move(copy);
+  EXPECT_EQ(moved.Text(), longText);
+  EXPECT_TRUE(copy.IsEmpty());  // NOLINT: a moved-from value is empty
+
+  PropValue& self = moved;
+  moved = self;  // self-assignment keeps the text
+  moved = std::move(self);
+  EXPECT_EQ(moved.Text(), longText);
+
+  // Text over text, number over text, text over number.
+  assigned = PropValue("other");
+  EXPECT_EQ(assigned.Text(), "other");
+  assigned = PropValue(2.5);
+  EXPECT_TRUE(assigned.IsReal());
+  EXPECT_EQ(assigned.Text(), "");
+  assigned = moved;
+  EXPECT_EQ(assigned.Text(), longText);
+  assigned.Clear();
+  EXPECT_TRUE(assigned.IsEmpty());
+  EXPECT_EQ(moved.Text(), longText);
+
+  // Copies made and dropped on several threads at once (the sanitizer
+  // build checks the sharing).
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&moved] {
+      for (int i = 0; i < 10000; ++i) {
+        PropValue v = moved;
+        PropValue w;
+        w = v;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(moved.Text(), longText);
 }
 
 TEST(TProperties, NewSetsAndRuleSets) {
