@@ -99,26 +99,35 @@ bool IsRowGroup(std::string_view tag) { return tag == "thead" || tag == "tbody" 
 
 bool HasLinkFontsOf(const TProperties& p) { return p.HasLinkFonts && p.LinkFonts; }
 
-// The value a child element takes for property i from `parent`, and
-// whether it counts as styled (a row group hands its values on as styled).
-PropValue DerivedValue(const TProperties& parent, int i, std::string_view tagName, bool& styled) {
-  styled = false;
-  if (parent.TagName == "span" && i != piBorderStyle) return parent.Values[i];
-  if (IsRowGroup(parent.TagName)) {
-    styled = parent.StyledFlags[i];
-    return parent.Values[i];
-  }
-  if (i == piWordWrap && tagName == "table") return PropValue("normal");
-  switch (kProperties[i].child) {
-    case TChildRule::Inherit:
+// How a child takes its values from `parent`, worked out once per set
+// rather than once per property.
+struct TDerivation {
+  TDerivation(const TProperties& parent, std::string_view tagName)
+      : parent(parent), span(parent.TagName == "span"), rowGroup(IsRowGroup(parent.TagName)), table(tagName == "table") {}
+  const TProperties& parent;
+  bool span, rowGroup, table;
+
+  // The value a child element takes for property i, and whether it counts
+  // as styled (a row group hands its values on as styled).
+  PropValue ValueOf(int i, bool& styled) const {
+    styled = false;
+    if (span && i != piBorderStyle) return parent.Values[i];
+    if (rowGroup) {
+      styled = parent.StyledFlags[i];
       return parent.Values[i];
-    case TChildRule::Unset:
-      return PropValue(LengthUnset);
-    case TChildRule::Empty:
-      break;
+    }
+    if (i == piWordWrap && table) return PropValue("normal");
+    switch (kProperties[i].child) {
+      case TChildRule::Inherit:
+        return parent.Values[i];
+      case TChildRule::Unset:
+        return PropValue(LengthUnset);
+      case TChildRule::Empty:
+        break;
+    }
+    return {};
   }
-  return {};
-}
+};
 
 }  // namespace
 
@@ -214,9 +223,10 @@ TProperties::TProperties(TPropSetKind kind) : Serial(NextSerial()) {
 TProperties::~TProperties() = default;
 
 void TProperties::DeriveFrom(const TProperties& parent, std::string_view tagName) {
+  const TDerivation derive(parent, tagName);
   for (int i = 0; i < kPropCount; ++i) {
     bool styled = false;
-    Values[i] = DerivedValue(parent, i, tagName, styled);
+    Values[i] = derive.ValueOf(i, styled);
     if (styled) StyledFlags[i] = true;
   }
   DefaultFontName = parent.DefaultFontName;
@@ -238,10 +248,11 @@ void TProperties::RefreshFromParent(const TProperties& parent, const TStyleList&
   // Unstyled values are re-derived rather than copied outright, so that a
   // block's margins, borders and backgrounds do not land on an inline
   // element that happened to be open inside it.
+  const TDerivation derive(parent, TagName);
   for (int i = 0; i < kPropCount; ++i) {
     if (StyledFlags[i]) continue;
     bool styled = false;
-    Values[i] = DerivedValue(parent, i, TagName, styled);
+    Values[i] = derive.ValueOf(i, styled);
     if (styled) StyledFlags[i] = true;
   }
   if (!StyledFlags[piBackgroundColor]) TextBackColor = parent.TextBackColor;
