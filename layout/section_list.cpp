@@ -58,6 +58,9 @@ void TSectionList::Reset() {
   TextSectionCount = 0;
   LinkCount = 0;
   FirstBaselineRequest = nullptr;
+  // Both point into tables that are gone now.
+  TablePrinting = nullptr;
+  CurrentTablePart = nullptr;
 }
 
 void TSectionList::SetDefaults(const std::string& fontName, const std::string& preFontName, int marginWidth,

@@ -28,6 +28,7 @@ class TFolio;
 class TStyleList;
 class TProperties;
 class TTextReaderContext;
+struct TTablePartRec;
 
 // The viewer's settings the default style sheet is built from.
 struct TDocumentDefaults {
@@ -197,6 +198,9 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   bool NothingPrintedYet = true;
   bool SkipNextBlock = false;
   const void* TablePrinting = nullptr;  // the table being printed across pages
+  // The part record a table output page by page published last: the print
+  // driver reads its stage between pages (added for table painting).
+  TTablePartRec* CurrentTablePart = nullptr;
   double ScaleX = 1.0;
   double ScaleY = 1.0;
 

@@ -99,7 +99,8 @@ TEST(ReadParagraph, TableAfterTheParagraphTakesItsBottomMargin) {
   // ... but not when a table starts right after it.
   DocRoot table("<p>text<table>more");
   ASSERT_NE(BlockAt(table, {0}), nullptr);
-  EXPECT_EQ(table.Structure(), "body[p[\"text \"] \"more \"]");
+  // Text outside any cell is placed before the table.
+  EXPECT_EQ(table.Structure(), "body[p[\"text \"] \"more \" table[?]]");
   EXPECT_EQ(MarginBottom(BlockAt(table, {0})), 0);
 }
 

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, PreStructure,
     ::testing::Values(
         // A table ends the block and is then read outside it.
-        StructureCase{"<pre>a<table>b", "pre[pre\"a \"] \"b \""},
+        StructureCase{"<pre>a<table>b", "pre[pre\"a \"] \"b \" table[?]"},
         StructureCase{"<pre>a</td>b", "pre[pre\"a \"] \"b \""},
         StructureCase{"<pre>a</th>b", "pre[pre\"a \"] \"b \""},
         StructureCase{"<pre>a", "pre[pre\"a \"]"},
