@@ -14,15 +14,31 @@
 
 #include "layout/floating_obj.h"
 #include "platform/numeric.h"
+#include "support/storage_pool.h"
 
 namespace html {
+
+namespace {
+struct TBandPoolTag;
+using TBandPool = TStoragePool<TBandPoolTag, sizeof(IndentRec), 256>;
+}  // namespace
+
+void* IndentRec::operator new(std::size_t size) { return TBandPool::Allocate(size); }
+
+void IndentRec::operator delete(void* p, std::size_t size) noexcept { TBandPool::Release(p, size); }
 
 void IndentManagerBasic::Reset() {
   LeftBands.Clear();
   RightBands.Clear();
   CurrentBlock = nullptr;
-  left_ = TSide{};
-  right_ = TSide{};
+  // Cleared, not replaced: the sides keep their storage for the next
+  // layout (a table cell's manager is reset twice per layout).
+  for (TSide* side : {&left_, &right_}) {
+    side->floats.Clear();
+    side->owned.clear();
+    side->mirrored = 0;
+    side->stale = false;
+  }
 }
 
 void IndentManagerBasic::Init(int leftEdge, int rightEdge) {

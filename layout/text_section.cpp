@@ -102,14 +102,16 @@ void TSection::MakeLinkRun(TFontObj& run, TProperties& props, const TUrlTarget& 
 // ---------------------------------------------------------------- appending
 
 void TSection::AppendChars(const char16_t* chars, const int32_t* sources, size_t n, char flag) {
-  // Room for a line or so at the first text, so that a short section's
-  // text, flags and sources are not grown a few characters at a time.
-  if (SectionText.empty()) {
-    const size_t room = std::max<size_t>(2 * n, kFirstTextRoom);
-    SectionText.reserve(room);
-    BreakFlags.reserve(room);
-    PendingSources.reserve(room);
-  }
+  // Text that outgrows its container's own small buffer gets room for a
+  // line or so at once, then twice as much each time, so that a section is
+  // not grown a few characters at a time; a word or two needs no room.
+  auto grow = [need = SectionText.size() + n](auto& container) {
+    if (need > container.capacity())
+      container.reserve(std::max({need, 2 * container.capacity(), kFirstTextRoom}));
+  };
+  grow(SectionText);
+  grow(BreakFlags);
+  grow(PendingSources);
   SectionText.append(chars, n);
   BreakFlags.append(n, flag);
   PendingSources.insert(PendingSources.end(), sources, sources + n);
@@ -190,6 +192,15 @@ void TSection::SwitchFont(TProperties& props) {
 
 void TSection::LinkChange(bool isStart, TProperties& props, const TUrlTarget& linkTarget) {
   if (Finished) return;
+  // Ending a link outside any link, with the font in force already the
+  // run's, would only add a run like the last one (the reader ends links
+  // at every table cell).
+  if (!isStart) {
+    const TFontObj* last = Fonts.Last();
+    if (last && last->Link.Url.empty() && last->Link.LinkNumber == 0 && !last->LinkFonts && !last->TabStop &&
+        last->Script == ScriptOf(props) && last->RunTitle == props.Title && *last->RunFont == props.MakeFont())
+      return;
+  }
   TFontObj& run = RunForAppend(FontOf(props));
   run.RunTitle = props.Title;
   // A run reused before it got a character may hold the stop of the link

@@ -55,6 +55,7 @@ class TMyFont : public plat::TFont {
   int32_t LetterSpacingPx = 0;
 
   void Assign(const plat::TFont& font) { static_cast<plat::TFont&>(*this) = font; }
+  friend bool operator==(const TMyFont&, const TMyFont&) = default;
   // Selects the font into the canvas with its letter spacing as character extra.
   void ApplyToCanvas(plat::TCanvas& canvas) const;
 };

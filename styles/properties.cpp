@@ -7,6 +7,7 @@
 #include "styles/lengths.h"
 #include "styles/prop_stack.h"
 #include "styles/style_list.h"
+#include "support/storage_pool.h"
 #include "support/text_util.h"
 
 namespace html {
@@ -184,36 +185,13 @@ std::string UrlOf(const PropValue& value) {
 }
 
 namespace {
-
-// Storage of freed sets, per thread. The flag outlives the pool, so that a
-// set freed while the thread ends goes straight back to the heap.
-constexpr size_t kPooledSets = 128;
-thread_local bool tPoolGone = false;
-struct TSetPool {
-  void* blocks[kPooledSets];
-  size_t count = 0;
-  ~TSetPool() {
-    tPoolGone = true;
-    while (count) ::operator delete(blocks[--count]);
-  }
-};
-thread_local TSetPool tPool;
-
+struct TSetPoolTag;
+using TSetPool = TStoragePool<TSetPoolTag, sizeof(TProperties), 128>;
 }  // namespace
 
-void* TProperties::operator new(std::size_t size) {
-  if (size == sizeof(TProperties) && !tPoolGone && tPool.count) return tPool.blocks[--tPool.count];
-  return ::operator new(size);
-}
+void* TProperties::operator new(std::size_t size) { return TSetPool::Allocate(size); }
 
-void TProperties::operator delete(void* p, std::size_t size) noexcept {
-  if (!p) return;
-  if (size == sizeof(TProperties) && !tPoolGone && tPool.count < kPooledSets) {
-    tPool.blocks[tPool.count++] = p;
-    return;
-  }
-  ::operator delete(p);
-}
+void TProperties::operator delete(void* p, std::size_t size) noexcept { TSetPool::Release(p, size); }
 
 TProperties::TProperties(TPropSetKind kind) : Serial(NextSerial()) {
   for (int i = piMarginTop; i <= piLeft; ++i) Values[i] = LengthUnset;
