@@ -270,3 +270,22 @@ TEST_F(LinkSections, RunsEmptiedWhenFinishingLeaveTheLinkRuns) {
   EXPECT_EQ(Entries(), (std::vector<std::pair<int, const void*>>{{1, kRun}}));
   EXPECT_EQ(panel.Controls().size(), 1u);
 }
+
+// The reader ends links at every table cell, most often outside any link:
+// that adds no run while the font in force is the last run's, and still
+// starts one when the font differs.
+TEST_F(LinkSections, EndingALinkOutsideAnyLinkAddsNoRunOfTheSameFont) {
+  auto s = Start(nullptr);
+  Append(*s, u"plain", 0);
+  s->LinkChange(false, stack.Top(), TUrlTarget{});
+  EXPECT_EQ(s->Fonts.Count(), 1u);
+
+  TProperties& bold = stack.Push(std::make_unique<TProperties>());
+  bold.DeriveFrom(stack.Item(stack.TopIndex() - 1), "b");
+  bold.Values[piFontWeight] = PropValue("bold");
+  bold.CachedFont.reset();
+  s->LinkChange(false, stack.Top(), TUrlTarget{});
+  ASSERT_EQ(s->Fonts.Count(), 2u);
+  EXPECT_TRUE(s->Fonts[1]->RunFont->Style.Bold);
+  EXPECT_EQ(s->Fonts[1]->Pos, 5);
+}

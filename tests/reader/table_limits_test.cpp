@@ -1,0 +1,104 @@
+// Hostile tables read, laid out and painted whole: thousands of columns,
+// tens of thousands of cells, spans of 2^31 - 1 and thousands of nested
+// tables end in a picture that still shows what the document put where.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "tests/reader/doc_picture.h"
+#include "tests/reader/table_fixture.h"
+#include "tests/sanitizer_build.h"
+
+namespace {
+
+using namespace reader_test;
+using doc_picture::CountColor;
+using testing_support::kSanitizerBuild;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr plat::TColor kRed = plat::clRed;
+constexpr plat::TColor kGreen = plat::clLime;
+
+struct LaidOut {
+  DocRoot doc;
+  plat::TBitmap window{kWidth, kHeight};
+  int height = 0;
+
+  explicit LaidOut(const std::string& html) : doc(html) {
+    int index = 0, maxWidth = 0;
+    height = doc.root.LayoutCell(window.Canvas(), 0, index, maxWidth, kHeight, kHeight, kWidth);
+  }
+  // The window's picture with document row `top` at its top.
+  const plat::TBitmap& PaintAt(int top) {
+    doc.root.ScrollTop = top;
+    const plat::TRect clip{0, 0, kWidth, kHeight};
+    window.Canvas().FillRect(clip, plat::clWhite);
+    doc.root.PaintCell(window.Canvas(), clip, kHeight, 0, 0, 0, 0);
+    return window;
+  }
+};
+
+TEST(TableLimits, ThousandsOfColumns) {
+  // Past the column limit in the full build: the cells beyond it go.
+  const int columns = kSanitizerBuild ? 2000 : html::kMaxTableColumns + 5;
+  const int kept = std::min(columns + 1, html::kMaxTableColumns);
+  std::string html = "<table cellspacing=0><tr><td bgcolor=#ff0000>first";
+  for (int i = 0; i < columns; ++i) html += "<td>x";
+  LaidOut t(html + "</table>");
+  auto tables = FindTables(*t.doc.Body()->Content);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0]->ColumnCount, kept);
+  EXPECT_EQ(tables[0]->ColWidths.size(), static_cast<size_t>(kept));
+  // Every column is at least as wide as its "x": the table runs far past
+  // the window, and its first cell is still painted at the left.
+  EXPECT_GT(tables[0]->TotalWidth, kept);
+  EXPECT_GT(CountColor(t.PaintAt(0), {0, 0, 100, 60}, kRed), 20);
+}
+
+TEST(TableLimits, TensOfThousandsOfCells) {
+  const int rows = kSanitizerBuild ? 100 : 400, columns = 50;
+  std::string html = "<table cellspacing=1>";
+  for (int r = 0; r < rows; ++r) {
+    html += "<tr>";
+    for (int c = 0; c < columns; ++c) html += (r == rows - 1 && c == 0) ? "<td bgcolor=#00ff00>end" : "<td>7";
+  }
+  LaidOut t(html + "</table>");
+  auto tables = FindTables(*t.doc.Body()->Content);
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_EQ(tables[0]->RowCount(), rows);
+  // Every row holds a line of text: the table is at least that tall.
+  EXPECT_GE(t.height, rows * 10);
+  // The last row is painted when the window shows the document's end.
+  EXPECT_GT(CountColor(t.PaintAt(t.height - kHeight), {0, 0, kWidth, kHeight}, kGreen), 20);
+  EXPECT_EQ(CountColor(t.PaintAt(0), {0, 0, kWidth, kHeight}, kGreen), 0);
+}
+
+TEST(TableLimits, SpansOfTheLargestNumber) {
+  LaidOut t(
+      "<table cellspacing=0><tr><td colspan=2147483647 rowspan=2147483647 bgcolor=#ff0000>a<td>b"
+      "<tr><td>c<tr><td colspan=-5 rowspan=-1>d</table>");
+  auto tables = FindTables(*t.doc.Body()->Content);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0]->RowCount(), 3);
+  // The spans are cut to the grid: nothing is wider than the window.
+  EXPECT_LE(tables[0]->TotalWidth, kWidth);
+  EXPECT_GT(CountColor(t.PaintAt(0), {0, 0, kWidth, kHeight}, kRed), 20);
+}
+
+TEST(TableLimits, ThousandsOfNestedTables) {
+  const int depth = kSanitizerBuild ? 2000 : 10000;
+  std::string html;
+  for (int i = 0; i < depth; ++i) html += "<table><tr><td>";
+  LaidOut t(html + "<font color=#ff0000>deep</font>");
+  // Tables nest ten deep; the deeper tables' rows and cells become rows
+  // of the tenth, so the text ends up in its last row, at the bottom.
+  const auto tables = FindTables(*t.doc.Body()->Content);
+  ASSERT_EQ(tables.size(), 10u);
+  EXPECT_EQ(tables[9]->RowCount(), depth - 9);
+  EXPECT_GT(CountColor(t.PaintAt(std::max(0, t.height - kHeight)), {0, 0, kWidth, kHeight}, kRed), 5);
+}
+
+}  // namespace
