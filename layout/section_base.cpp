@@ -243,15 +243,13 @@ void TCellBasic::CollectOwnedObjects(TOwnedObjects& out) const {
 
 // ---------------------------------------------------------------- TCell
 
-TCell::TCell(TSectionList* document) : TCellBasic(document), ownIndents_(std::make_unique<IndentManager>()) {
-  Indents = ownIndents_.get();
-}
+TCell::TCell(TSectionList* document) : TCellBasic(document) { Indents = &ownIndents_; }
 
 TCell::~TCell() = default;
 
 int TCell::LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxWidth, int parentHeight, int availHeight,
                       int availWidth) {
-  IndentManager& im = *ownIndents_;
+  IndentManager& im = ownIndents_;
   im.Reset();
   im.Init(0, availWidth);
   im.Width = availWidth;
@@ -263,7 +261,7 @@ int TCell::LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxWidth, i
 }
 
 int TCell::PaintCell(plat::TCanvas& canvas, const plat::TRect& clipRect, int limit, int x, int y, int xRef, int yRef) {
-  IndentManager& im = *ownIndents_;
+  IndentManager& im = ownIndents_;
   im.Init(x, ClampToInt(int64_t{x} + im.Width));
   im.Limit = limit;
   PaintY = y;

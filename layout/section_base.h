@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/indent_manager.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/geometry.h"
@@ -205,7 +206,7 @@ class TCell : public TCellBasic {
                 int yRef) override;
 
  private:
-  std::unique_ptr<IndentManager> ownIndents_;
+  IndentManager ownIndents_;
 };
 
 // The content cell of a block: laid out by its block, with the float

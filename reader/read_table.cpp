@@ -306,8 +306,11 @@ void TTableReading::OpenCell(bool header) {
       }
     }
   }
-  if (r.Top().Values[piTextAlign].IsText("none"))
-    r.Top().SetIfNotStyled(piTextAlign, PropValue(header ? "center" : "left"));
+  if (r.Top().Values[piTextAlign].IsText("none")) {
+    // Shared by every cell: a copy of a value shares its text.
+    static const PropValue kCenter("center"), kLeft("left");
+    r.Top().SetIfNotStyled(piTextAlign, header ? kCenter : kLeft);
+  }
   openCell_ = std::make_unique<TCellObj>(&r.Root, &r.Top(), &attributes, vertAlign);
   r.CurCell = openCell_->Content.get();
   // A cell with a width in pixels always wraps.

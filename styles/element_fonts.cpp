@@ -70,26 +70,26 @@ TMyFont TProperties::MakeFont() {
   if (!CachedFont) {
     ThtFontInfo info;
     FillFontInfo(info);
-    auto font = std::make_unique<TMyFont>();
-    font->Name = info.FaceName;
-    font->Height = FontHeightPixels(info.SizePt);
-    font->Style = info.Styles;
-    font->BackColor = info.BackColor;
-    font->Color = info.TextColor;
+    TMyFont f;
+    f.Name = info.FaceName;
+    f.Height = FontHeightPixels(info.SizePt);
+    f.Style = info.Styles;
+    f.BackColor = info.BackColor;
+    f.Color = info.TextColor;
     // Probe: a face whose only character set is the symbol set keeps it,
     // whatever the document asks for.
     const uint8_t requested = info.CharsetCode;
-    font->Charset = plat::DEFAULT_CHARSET;
-    plat::TTextMetric tm = RealiseMetrics(*font);
-    font->Charset = tm.tmCharSet == plat::SYMBOL_CHARSET ? uint8_t{plat::SYMBOL_CHARSET} : requested;
-    if (font->Charset != plat::DEFAULT_CHARSET) tm = RealiseMetrics(*font);
+    f.Charset = plat::DEFAULT_CHARSET;
+    plat::TTextMetric tm = RealiseMetrics(f);
+    f.Charset = tm.tmCharSet == plat::SYMBOL_CHARSET ? uint8_t{plat::SYMBOL_CHARSET} : requested;
+    if (f.Charset != plat::DEFAULT_CHARSET) tm = RealiseMetrics(f);
 
     EmPixels = tm.tmHeight - tm.tmInternalLeading;
     ExPixels = EmPixels / 2;
-    StoreRealisedMetrics(*font, tm);
+    StoreRealisedMetrics(f, tm);
 
-    font->LetterSpacingPx = LetterSpacingPixels(Values[piLetterSpacing], EmPixels);
-    CachedFont = std::move(font);
+    f.LetterSpacingPx = LetterSpacingPixels(Values[piLetterSpacing], EmPixels);
+    CachedFont = std::move(f);
   }
   return *CachedFont;
 }

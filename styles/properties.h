@@ -58,7 +58,7 @@ class TProperties {
   // Set when the value was given for this element itself: a style rule or
   // STYLE attribute, an HTML attribute, or a row-group parent.
   std::array<bool, kPropCount> StyledFlags{};
-  std::unique_ptr<TMyFont> CachedFont;
+  std::optional<TMyFont> CachedFont;  // kept in the set: made for most elements
   bool HasLinkFonts = false;
   std::unique_ptr<TFontInfoArray> LinkFonts;
   std::string DefaultFontName;
