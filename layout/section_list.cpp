@@ -61,6 +61,7 @@ void TSectionList::Reset() {
   // Both point into tables that are gone now.
   TablePrinting = nullptr;
   CurrentTablePart = nullptr;
+  PlaceholderAllowance = kFreePlaceholders;
 }
 
 void TSectionList::SetDefaults(const std::string& fontName, const std::string& preFontName, int marginWidth,

@@ -24,6 +24,10 @@
 
 namespace html {
 
+// Placeholders (grid positions covered by spanning cells) a document's
+// tables make beyond a few per real cell.
+constexpr int64_t kFreePlaceholders = 16384;
+
 class TFolio;
 class TStyleList;
 class TProperties;
@@ -201,6 +205,10 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   // The part record a table output page by page published last: the print
   // driver reads its stage between pages (added for table painting).
   TTablePartRec* CurrentTablePart = nullptr;
+  // Placeholders the document's tables may still make beyond a few per
+  // real cell (see the table model); shared, so that many small tables
+  // with huge spans cannot each fill a grid.
+  int64_t PlaceholderAllowance = kFreePlaceholders;
   double ScaleX = 1.0;
   double ScaleY = 1.0;
 

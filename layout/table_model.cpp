@@ -32,10 +32,10 @@ namespace {
 // integer range.
 constexpr int kMaxGivenLength = 10'000'000;
 
-// Placeholders one table makes at most: this many, plus a few per real
-// cell. Spans of a hostile document would otherwise fill a grid of rows
+// Placeholders a table makes at most: a few per real cell, and what is
+// left of the document's allowance (kFreePlaceholders, shared by all its
+// tables). Spans of a hostile document would otherwise fill a grid of rows
 // times columns from a few bytes of markup; past the budget spans are cut.
-constexpr int64_t kPlaceholderBase = 16384;
 constexpr int64_t kPlaceholdersPerCell = 4;
 
 int ClampLength(int32_t n) { return std::clamp(n, 0, kMaxGivenLength); }
@@ -448,7 +448,11 @@ void ThtmlTable::PrepareGrid() {
   for (const auto& row : RowList)
     for (const auto& e : *row)
       if (e && !e->IsPlaceholder()) ++realCells;
-  int64_t budget = kPlaceholderBase + kPlaceholdersPerCell * realCells;
+  int64_t freeLeft = kFreePlaceholders;
+  int64_t& allowance = Document ? Document->PlaceholderAllowance : freeLeft;
+  const int64_t ownShare = kPlaceholdersPerCell * realCells;
+  int64_t budget = std::max<int64_t>(0, allowance) + ownShare;
+  const int64_t startBudget = budget;
 
   // Cells settled, spans cut to the table, column placeholders made.
   ColumnCount = 0;
@@ -674,6 +678,8 @@ void ThtmlTable::PrepareGrid() {
   ColMaxWidths.assign(columns, 0);
   ColMinWidths.assign(columns, 0);
   ColPerMille.assign(columns, 0);
+  // What went beyond the table's own share came from the document's.
+  allowance = std::max<int64_t>(0, allowance - std::max<int64_t>(0, startBudget - budget - ownShare));
   Prepared = true;
 
   if (Document && !dropped.Cells.empty()) Document->UnregisterSection(dropped);

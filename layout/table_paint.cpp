@@ -234,14 +234,15 @@ int ThtmlTable::PaintRow(TCellList& row, plat::TCanvas& canvas, const plat::TRec
       endPageAt(Y + half);
       return answer;
     }
-    if (row.AvoidBreakInside) {
-      // The row and what its cells span go to the next page whole, when
-      // they fit on one.
-      if (YO > clipTop && Y + spanned > doc->PageLimitY && pageHeight > spanned) {
-        endPageAt(Y);
-        return answer;
-      }
-    } else if (YO > clipTop && Y + rowHeight > doc->PageLimitY && pageHeight > rowHeight) {
+    // A row that avoids breaks goes to the next page whole with what its
+    // cells span, when that fits on one; otherwise (and for other rows) a
+    // row straddling the page's bottom starts the next page, so that no
+    // row is cut by the page's end when it fits a page.
+    if (row.AvoidBreakInside && YO > clipTop && Y + spanned > doc->PageLimitY && pageHeight > spanned) {
+      endPageAt(Y);
+      return answer;
+    }
+    if (YO > clipTop && Y + rowHeight > doc->PageLimitY && pageHeight > rowHeight) {
       // A row straddling the page's bottom starts the next page.
       endPageAt(Y + half);
       return answer;

@@ -293,16 +293,19 @@ void TTableReading::OpenCell(bool header) {
   }
   const TAttributeList& attributes = r.Scanner.TagAttributes;
   r.PushElement(header ? "th" : "td");
-  AlignKind vertAlign = VerticalAlignOf(attributes, rowVertAlign_);
+  // The cell's own VALIGN, or none.
+  const AlignKind ownVertAlign = VerticalAlignOf(attributes, AlignNone);
+  AlignKind vertAlign = ownVertAlign != AlignNone ? ownVertAlign : rowVertAlign_;
   // The cell's own ALIGN first: a value once set is not set again, and the
-  // column's alignment is only for cells without one of their own.
+  // column's alignments are only for cells without their own (its VALIGN
+  // too, as for ALIGN).
   r.ApplyAlign();
   if (manager_) {
     const int column = manager_->FindColNum(RowNumber());
     if (column >= 0 && table_->ColumnSpecs) {
       if (const TColObj* spec = table_->ColumnSpecs->Items(static_cast<size_t>(column))) {
         if (!spec->HorzAlign.empty()) r.Top().SetIfNotStyled(piTextAlign, PropValue(spec->HorzAlign));
-        if (spec->VertAlign != AlignNone) vertAlign = spec->VertAlign;
+        if (spec->VertAlign != AlignNone && ownVertAlign == AlignNone) vertAlign = spec->VertAlign;
       }
     }
   }

@@ -819,5 +819,28 @@ TEST_F(TablePrint, PageRulesOfRows) {
   }
 }
 
+// A row that avoids breaks but whose cells span more than a page cannot
+// move whole; when the row itself straddles the page's end it still moves
+// to the next page, as any row does.
+TEST_F(TablePrint, AnAvoidBreakRowTooTallToMoveWholeStillDoesNotStraddle) {
+  Grid(6, 1, 40, 30, 2, 0);
+  for (int r = 0; r < 6; ++r) Give(Cell(r, 0));
+  auto s = std::make_unique<TCountingSection>(&root, 0);
+  TCountingSection& probe = *s;
+  Cell(5, 0).Content->AddSection(std::move(s), 0);
+  TCellList& row = *table->RowList.Items(5);
+  row.AvoidBreakInside = true;
+  row.SpannedHeight = 250;
+  root.IsPrinting = true;
+  root.ScrollTop = 0;
+  root.PageLimitY = kTop + 150 + 20;  // row 5 runs from kTop + 150 to kTop + 180
+  root.PageBreakPending = false;
+  root.TableNesting = 0;
+  table->PaintSection(page.Canvas(), {0, 0, kPageWidth, kTop + 170}, nullptr, kLeft, 0, 0);
+  EXPECT_EQ(root.PageLimitY, kTop + 150 + 1);
+  EXPECT_TRUE(root.PageBreakPending);
+  EXPECT_EQ(probe.Paints, 0);
+}
+
 }  // namespace
 }  // namespace html::testing

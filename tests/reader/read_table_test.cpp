@@ -264,6 +264,16 @@ TEST(TableAlign, VerticalAlignmentOfRowsCellsAndColumns) {
   EXPECT_EQ(CellAt(*t, 1, 0)->VertAlign, html::AlignMiddle);
 }
 
+// A column's VALIGN is for cells without their own, as its ALIGN is.
+TEST(TableAlign, ACellsOwnVerticalAlignmentWinsOverItsColumns) {
+  DocRoot doc("<table><col valign=bottom><col valign=bottom><tr><td valign=top>a<td>b<td>c</table>");
+  ThtmlTable* t = OnlyTable(doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(CellAt(*t, 0, 0)->VertAlign, html::AlignTop);
+  EXPECT_EQ(CellAt(*t, 0, 1)->VertAlign, html::AlignBottom);
+  EXPECT_EQ(CellAt(*t, 0, 2)->VertAlign, html::AlignMiddle);  // no column description
+}
+
 // The rows of a table are numbered in reading order for the columns they
 // take, footer rows included: f1 takes the first column of both footer
 // rows, so f3 starts in the second column and is centred.

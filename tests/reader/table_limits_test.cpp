@@ -101,4 +101,27 @@ TEST(TableLimits, ThousandsOfNestedTables) {
   EXPECT_GT(CountColor(t.PaintAt(std::max(0, t.height - kHeight)), {0, 0, kWidth, kHeight}, kRed), 5);
 }
 
+// Many small tables whose spans would each fill a grid of 999 columns by
+// 65534 rows: placeholders beyond a few per real cell come from one
+// allowance for the whole document, not one per table.
+TEST(TableLimits, SpanningTablesShareOnePlaceholderAllowance) {
+  std::string html;
+  for (int i = 0; i < 100; ++i) {
+    html += "<table><tr><td colspan=999 rowspan=65534>x<td>y";
+    for (int r = 0; r < 20; ++r) html += "<tr>";
+    html += "</table>";
+  }
+  LaidOut t(html);
+  const auto tables = FindTables(*t.doc.Body()->Content);
+  ASSERT_EQ(tables.size(), 100u);
+  int64_t placeholders = 0, cells = 0;
+  for (const html::ThtmlTable* table : tables)
+    for (const auto& row : table->RowList)
+      for (const auto& e : *row)
+        if (e) ++(e->IsPlaceholder() ? placeholders : cells);
+  EXPECT_EQ(cells, 200);
+  EXPECT_LE(placeholders, html::kFreePlaceholders + 4 * cells);
+  EXPECT_GT(placeholders, 0);
+}
+
 }  // namespace
