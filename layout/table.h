@@ -36,6 +36,19 @@ constexpr int kMaxColumnSpecs = 1000;
 // PrepareGrid.
 constexpr int kMaxTableColumns = 10000;
 
+// Counts a table operation (layout or paint) on the root's TableNesting
+// for as long as it runs, also when an exception passes.
+class TTableNestingScope {
+ public:
+  explicit TTableNestingScope(TSectionList* document);
+  ~TTableNestingScope();
+  TTableNestingScope(const TTableNestingScope&) = delete;
+  TTableNestingScope& operator=(const TTableNestingScope&) = delete;
+
+ private:
+  TSectionList* document_;
+};
+
 // Stages of a table output page by page.
 enum PartStage : uint8_t {
   StageWhole = 0,

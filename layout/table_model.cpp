@@ -27,10 +27,10 @@ using plat::ClampToInt;
 
 namespace {
 
-// Widths and heights a document gives in pixels are kept below this, as
-// style lengths are, so that sums over a row or a column stay far from the
+// Widths and heights a document gives in pixels are kept below the limit
+// of style lengths, so that sums over a row or a column stay far from the
 // integer range.
-constexpr int kMaxGivenLength = 10'000'000;
+constexpr int kMaxGivenLength = static_cast<int>(kMaxLengthPixels);
 
 // Placeholders a table makes at most: a few per real cell, and what is
 // left of the document's allowance (kFreePlaceholders, shared by all its
@@ -119,6 +119,16 @@ class TDroppedCells final : public TSectionBase {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------- nesting
+
+TTableNestingScope::TTableNestingScope(TSectionList* document) : document_(document) {
+  if (document_) ++document_->TableNesting;
+}
+
+TTableNestingScope::~TTableNestingScope() {
+  if (document_) --document_->TableNesting;
+}
 
 // ---------------------------------------------------------------- TCellObj
 

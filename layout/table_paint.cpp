@@ -41,23 +41,6 @@ BorderKind BorderKindOf(int code) {
   return code >= BorderNone && code <= BorderDouble ? static_cast<BorderKind>(code) : BorderNone;
 }
 
-// One level of the root's TableNesting for the duration of a paint, given
-// back also when painting throws.
-class TTableNestingScope {
- public:
-  explicit TTableNestingScope(TSectionList* doc) : doc_(doc) {
-    if (doc_) ++doc_->TableNesting;
-  }
-  ~TTableNestingScope() {
-    if (doc_) --doc_->TableNesting;
-  }
-  TTableNestingScope(const TTableNestingScope&) = delete;
-  TTableNestingScope& operator=(const TTableNestingScope&) = delete;
-
- private:
-  TSectionList* doc_;
-};
-
 TRaisedRectContext RaisedContext(const TSectionList* doc, const plat::TCanvas& canvas) {
   TRaisedRectContext c;
   if (!doc) return c;

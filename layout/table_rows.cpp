@@ -24,37 +24,6 @@ using plat::ClampToInt;
 
 namespace {
 
-// Counts a table operation on the root's TableNesting for as long as it
-// runs, also when an exception passes.
-class TTableNestingScope {
- public:
-  explicit TTableNestingScope(TSectionList* document) : document_(document) {
-    if (document_) ++document_->TableNesting;
-  }
-  ~TTableNestingScope() {
-    if (document_) --document_->TableNesting;
-  }
-  TTableNestingScope(const TTableNestingScope&) = delete;
-  TTableNestingScope& operator=(const TTableNestingScope&) = delete;
-
- private:
-  TSectionList* document_;
-};
-
-// Sets a pointer for the scope and gives it back its old value at the end.
-class TPointerScope {
- public:
-  TPointerScope(int*& pointer, int* value) : pointer_(pointer), old_(pointer) { pointer = value; }
-  ~TPointerScope() { pointer_ = old_; }
-  int* Old() const { return old_; }
-  TPointerScope(const TPointerScope&) = delete;
-  TPointerScope& operator=(const TPointerScope&) = delete;
-
- private:
-  int*& pointer_;
-  int* old_;
-};
-
 // Sums of the first k values, for the sum of any run in one step.
 std::vector<int64_t> PrefixSums(const std::vector<int>& v) {
   std::vector<int64_t> p(v.size() + 1, 0);
@@ -94,7 +63,7 @@ int ThtmlTable::LayoutPass(plat::TCanvas& canvas, int x, int& index, int& maxWid
   // and given back on every way out.
   int* slot = nullptr;
   int* noRequest = nullptr;
-  TPointerScope request(doc ? doc->FirstBaselineRequest : noRequest, nullptr);
+  TValueScope<int*> request(doc ? doc->FirstBaselineRequest : noRequest, nullptr);
   if (doc && request.Old() && *request.Old() == 0) slot = request.Old();
 
   // The room between the floats at y; the argument only when there are no floats to ask.

@@ -14,6 +14,7 @@
 #include "layout/text_section.h"
 #include "reader/cell_manager.h"
 #include "reader/doc_reader.h"
+#include "styles/lengths.h"
 #include "styles/properties.h"
 #include "support/text_util.h"
 
@@ -92,7 +93,7 @@ void ReadColumnValues(const TAttributeList& attributes, TColumnValues& v) {
           }
         } else {
           // Kept as a cell's own pixel width is.
-          v.WidthAmount = std::clamp(a.NumValue, 0, 10'000'000);
+          v.WidthAmount = std::clamp(a.NumValue, 0, static_cast<int>(kMaxLengthPixels));
           v.WidthIsPercent = false;
         }
         break;

@@ -31,17 +31,21 @@ class TFinally {
   int exceptions_;
 };
 
-// Sets a flag for the scope and gives it back its old value at the end.
-class TFlagScope {
+// Sets a value for the scope and gives it back its old value at the end.
+template <typename T>
+class TValueScope {
  public:
-  TFlagScope(bool& flag, bool value) : flag_(flag), old_(std::exchange(flag, value)) {}
-  ~TFlagScope() { flag_ = old_; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
+  TValueScope(T& value, T scoped) : value_(value), old_(std::exchange(value, std::move(scoped))) {}
+  ~TValueScope() { value_ = std::move(old_); }
+  TValueScope(const TValueScope&) = delete;
+  TValueScope& operator=(const TValueScope&) = delete;
+  const T& Old() const { return old_; }
 
  private:
-  bool& flag_;
-  bool old_;
+  T& value_;
+  T old_;
 };
+
+using TFlagScope = TValueScope<bool>;
 
 }  // namespace html
