@@ -143,8 +143,10 @@ int64_t DashPeriod(uint32_t styles, const TRect& outer, const TRect& inner) {
     // The pen's pattern: a dot and a gap of the width, a dash of three and a gap of one.
     const int64_t w = std::min<int64_t>(width[i], int64_t{1} << 24);
     const int64_t p = style == BorderDotted ? 2 * w : 4 * w;
+    // Far beyond any fold already; checked before the multiple is taken,
+    // which is then at most 2^36 * 2^26 and cannot overflow.
+    if (period > (int64_t{1} << 36)) return period;
     period = period == 0 ? p : std::lcm(period, p);
-    if (period > (int64_t{1} << 40)) return period;  // far beyond any fold
   }
   return period;
 }

@@ -351,6 +351,8 @@ void TDocReader::PopElement(std::string_view tagName) {
 }
 
 void TDocReader::DropTop() {
+  // Refused elements stand above the top entry: they go with it.
+  RefusedElements.clear();
   if (PropStack.Count() > 1) PropStack.DeleteAt(PropStack.TopIndex());
 }
 

@@ -359,9 +359,8 @@ void TPreReader::Read() {
   r_.FlushSection();
   TPropStack& stack = r_.PropStack;
   const int base = stack.Count();
-  r_.PushElement("pre");
+  const bool pushed = r_.PushElement("pre");
   height_ = stack.Count();
-  const bool pushed = height_ > base;
   const int32_t preSerial = r_.Top().Serial;
   block_ = r_.EnterBlock(std::make_unique<TBlock>(&r_.Root, &s_.TagAttributes, r_.CurCell, r_.Top()));
   NewLine(true);
@@ -395,7 +394,8 @@ void TPreReader::Read() {
   }
   if (keep >= 1)
     while (stack.Count() > keep) r_.DropTop();
-  if (!pushed) r_.PopElement("pre");  // counts the refused element off
+  // Counts the refused element off, unless a dropped entry took it along.
+  if (!pushed && r_.RefusedElements.count(std::string_view("pre"))) r_.PopElement("pre");
   r_.CurCell = block_->ParentCell;
   if (r_.Sy() == syPreEnd) r_.NextToken();
 }

@@ -758,5 +758,18 @@ TEST(BorderClamp, DotsAndDashesDoNotMoveWithTheClip) {
   }
 }
 
+// Dashed sides of large coprime widths (2^19 - 1, 2^19 + 1, 2^24 - 3):
+// the first two patterns repeat just short of 2^40 pixels, and with the
+// third their common multiple would pass 64 bits and wrap. The period is
+// then left far beyond any fold: the box draws with its rows unfolded.
+TEST(BorderClamp, DashPatternsOfHugeCoprimeWidthsStillDraw) {
+  ScrolledSurface s;
+  const TRect outer{-524287, -524289, 20 + 16777213, 40000000};
+  const TRect inner{0, 0, 20, 40000000 - 1};
+  DrawBoxBorder(s.Canvas(), outer, inner, false, plat::NoColor, Styles(BorderDashed), kSideColors);
+  // The window shows rows of the content, beside the left side.
+  EXPECT_EQ(s.AtLogical(10, 10010), kWhite);
+}
+
 }  // namespace
 }  // namespace html

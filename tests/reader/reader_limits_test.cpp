@@ -73,6 +73,14 @@ TEST(FullStack, AnEndTagEndsTheRefusedElementNotAnOuterOne) {
     EXPECT_TRUE(doc.FontOf(u'c')->Style.Bold) << "the refused <b> ended, the outer one not";
     EXPECT_FALSE(doc.FontOf(u'd')->Style.Bold);
   }
+  {
+    // A refused <b> left open in a cell goes with the cell: a later
+    // <b> is ended by its own end tag.
+    Doc doc("<table><tr><td>" + kFill + "<b>x<td>y</table><b>z</b>w");
+    ASSERT_NE(doc.FontOf(u'z'), nullptr);
+    EXPECT_TRUE(doc.FontOf(u'z')->Style.Bold);
+    EXPECT_FALSE(doc.FontOf(u'w')->Style.Bold) << "the later <b> ended";
+  }
 }
 
 int CountPages(const TCellBasic& cell) {
