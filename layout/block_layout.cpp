@@ -6,6 +6,8 @@
 // an attribute gives), so sums are made in 64 bits and clamped.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "layout/block.h"
 #include "layout/section_list.h"
@@ -346,13 +348,10 @@ void TBlock::IndexPaintExtents() {
     paintTops_.Clear();
     return;
   }
-  auto extent = [&](size_t i) {
-    int64_t top = 0, bottom = 0;
-    DrawList[i]->PaintExtent(top, bottom);
-    return std::pair{top, bottom};
-  };
-  paintBottoms_.AssignFrom(n, [&](size_t i) { return extent(i).second; });
-  paintTops_.AssignFrom(n, [&](size_t i) { return -extent(i).first; });
+  std::vector<std::pair<int64_t, int64_t>> extents(n);  // top, bottom
+  for (size_t i = 0; i < n; ++i) DrawList[i]->PaintExtent(extents[i].first, extents[i].second);
+  paintBottoms_.AssignFrom(n, [&](size_t i) { return extents[i].second; });
+  paintTops_.AssignFrom(n, [&](size_t i) { return -extents[i].first; });
 }
 
 void TBlock::PaintExtent(int64_t& top, int64_t& bottom) const {

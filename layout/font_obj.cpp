@@ -53,6 +53,11 @@ void TFontObj::UpdateMetrics() {
   RunFont->Charset = f.MetricCharset;
 }
 
+bool TFontObj::ShowsFont(TMyFont font) const {
+  font.Charset = font.MetricCharset;  // as UpdateMetrics leaves a run's font
+  return *RunFont == font;
+}
+
 void TFontObj::SetFontFromInfo(const ThtFontInfo& info) {
   TMyFont& f = *RunFont;
   f.Name = info.FaceName;

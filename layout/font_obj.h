@@ -84,6 +84,8 @@ class TFontObj {
   void LeaveLink();
   // Frees the run's tab stop and takes it out of the tab order.
   void DropTabStop();
+  // Whether the run's font is `font` as the run would hold it.
+  bool ShowsFont(TMyFont font) const;
   const std::string& LinkUrl() const { return Link.Url; }
   int HeightAndDescent(int& descent) const {
     descent = Descent;

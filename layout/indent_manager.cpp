@@ -14,18 +14,8 @@
 
 #include "layout/floating_obj.h"
 #include "platform/numeric.h"
-#include "support/storage_pool.h"
 
 namespace html {
-
-namespace {
-struct TBandPoolTag;
-using TBandPool = TStoragePool<TBandPoolTag, sizeof(IndentRec), 256>;
-}  // namespace
-
-void* IndentRec::operator new(std::size_t size) { return TBandPool::Allocate(size); }
-
-void IndentRec::operator delete(void* p, std::size_t size) noexcept { TBandPool::Release(p, size); }
 
 void IndentManagerBasic::Reset() {
   LeftBands.Clear();

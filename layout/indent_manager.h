@@ -25,11 +25,6 @@ struct IndentRec {
   int32_t BottomY = 0;
   // The block (or cell) that pushed the band; none for a float band.
   const void* Owner = nullptr;
-
-  // Every block and table cell pushes bands at each layout: their storage
-  // is kept for the next ones.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 // Bottom of a band pushed by a block: open until popped. Far below any

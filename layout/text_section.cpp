@@ -198,11 +198,8 @@ void TSection::LinkChange(bool isStart, TProperties& props, const TUrlTarget& li
   if (!isStart) {
     const TFontObj* last = Fonts.Last();
     if (last && last->Link.Url.empty() && last->Link.LinkNumber == 0 && !last->LinkFonts && !last->TabStop &&
-        last->Script == ScriptOf(props) && last->RunTitle == props.Title) {
-      TMyFont font = props.MakeFont();
-      font.Charset = font.MetricCharset;  // as a run holds it
-      if (*last->RunFont == font) return;
-    }
+        last->Script == ScriptOf(props) && last->RunTitle == props.Title && last->ShowsFont(props.MakeFont()))
+      return;
   }
   TFontObj& run = RunForAppend(FontOf(props));
   run.RunTitle = props.Title;

@@ -27,9 +27,7 @@ namespace {
 // PushElement with the tag's values; answers whether an entry was pushed
 // (a full stack takes none, and then nothing may be set on Top for it).
 bool PushTag(TDocReader& r, std::string_view tagName, std::string_view pseudo = {}) {
-  const int before = r.PropStack.Count();
-  r.PushElement(tagName, pseudo);
-  return r.PropStack.Count() > before;
+  return r.PushElement(tagName, pseudo);
 }
 
 void ChangeFont(TDocReader& r) {

@@ -239,6 +239,13 @@ class THtmlScanner {
   // A text run met the end inside a comment: the run is delivered first,
   // and the next token raises the error.
   bool pendingParseError_ = false;
+  // Text read before a parse error is kept: the reading stops there and
+  // the error is raised by the next token.
+  void DeferParseError() {
+    pendingParseError_ = true;
+    CurChar = 0;
+    CurUpper = 0;
+  }
 };
 
 }  // namespace html

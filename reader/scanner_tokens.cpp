@@ -231,11 +231,8 @@ void THtmlScanner::ReadText() {
   try {
     ReadTextRun();
   } catch (const EParseError&) {
-    // The text read before the open comment is kept: delivered now, with
-    // the error raised by the next token.
-    pendingParseError_ = true;
-    CurChar = 0;
-    CurUpper = 0;
+    // The text read before the open comment is delivered now.
+    DeferParseError();
   }
   if (PreScan)
     TextBytes_.Reuse();
@@ -301,10 +298,7 @@ void THtmlScanner::ReadPreText(TokenObj& into) {
       ReadChar();
     }
   } catch (const EParseError&) {
-    // As in ReadText: the text is kept, the next token raises the error.
-    pendingParseError_ = true;
-    CurChar = 0;
-    CurUpper = 0;
+    DeferParseError();
   }
   FlushText(into);
 }
