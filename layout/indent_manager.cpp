@@ -24,7 +24,7 @@ void IndentManagerBasic::Reset() {
   // Cleared, not replaced: the sides keep their storage for the next
   // layout (a table cell's manager is reset twice per layout).
   for (TSide* side : {&left_, &right_}) {
-    side->floats.Clear();
+    if (side->index) side->index->Clear();
     side->owned.clear();
     side->mirrored = 0;
     side->stale = false;
@@ -37,16 +37,38 @@ void IndentManagerBasic::Init(int leftEdge, int rightEdge) {
   CurrentBlock = nullptr;
 }
 
+const TBandIndex& IndentManagerBasic::TSide::Floats() const {
+  static const TBandIndex none;
+  return index ? *index : none;
+}
+
+TBandIndex& IndentManagerBasic::TSide::FloatsToChange() {
+  if (!index) index = std::make_unique<TBandIndex>();
+  return *index;
+}
+
+void IndentManagerBasic::ReleaseIfEmpty() {
+  if (LeftBands.Count() || RightBands.Count()) return;
+  LeftBands.Release();
+  RightBands.Release();
+  for (TSide* side : {&left_, &right_}) {
+    side->index.reset();
+    std::vector<size_t>().swap(side->owned);
+    side->mirrored = 0;
+    side->stale = false;
+  }
+}
+
 const IndentManagerBasic::TSide& IndentManagerBasic::Synced(const TFreeList<IndentRec>& list, TSide& side) const {
   if (!side.stale && side.mirrored == list.Count()) return side;
-  side.floats.Clear();
+  if (side.index) side.index->Clear();
   side.owned.clear();
   for (size_t i = 0; i < list.Count(); ++i) {
     const IndentRec* r = list[i];
     if (r->Owner)
       side.owned.push_back(i);
     else
-      side.floats.Add(r->Edge, r->TopY, r->BottomY);
+      side.FloatsToChange().Add(r->Edge, r->TopY, r->BottomY);
   }
   side.mirrored = list.Count();
   side.stale = false;
@@ -56,7 +78,7 @@ const IndentManagerBasic::TSide& IndentManagerBasic::Synced(const TFreeList<Inde
 int IndentManagerBasic::LeftIndentAt(int y) const {
   const TSide& side = Synced(LeftBands, left_);
   int32_t edge = 0;
-  bool any = side.floats.ExtremeEdgeCovering(y, true, edge);
+  bool any = side.Floats().ExtremeEdgeCovering(y, true, edge);
   auto take = [&](int32_t e) {
     edge = any ? std::max(edge, e) : e;
     any = true;
@@ -71,7 +93,7 @@ int IndentManagerBasic::LeftIndentAt(int y) const {
 int IndentManagerBasic::RightSideAt(int y) const {
   const TSide& side = Synced(RightBands, right_);
   int32_t edge = 0;
-  bool any = side.floats.ExtremeEdgeCovering(y, false, edge);
+  bool any = side.Floats().ExtremeEdgeCovering(y, false, edge);
   auto take = [&](int32_t e) {
     edge = any ? std::min(edge, e) : e;
     any = true;
@@ -84,8 +106,8 @@ int IndentManagerBasic::RightSideAt(int y) const {
 }
 
 int IndentManagerBasic::FloatBottom() const {
-  const TBandIndex& l = Synced(LeftBands, left_).floats;
-  const TBandIndex& r = Synced(RightBands, right_).floats;
+  const TBandIndex& l = Synced(LeftBands, left_).Floats();
+  const TBandIndex& r = Synced(RightBands, right_).Floats();
   if (l.Empty() && r.Empty()) return 0;
   if (l.Empty()) return r.MaxBottom();
   if (r.Empty()) return l.MaxBottom();
@@ -93,16 +115,16 @@ int IndentManagerBasic::FloatBottom() const {
 }
 
 void IndentManagerBasic::ClearBottoms(int& left, int& right) const {
-  const TBandIndex& l = Synced(LeftBands, left_).floats;
-  const TBandIndex& r = Synced(RightBands, right_).floats;
+  const TBandIndex& l = Synced(LeftBands, left_).Floats();
+  const TBandIndex& r = Synced(RightBands, right_).Floats();
   left = l.Empty() ? 0 : plat::ClampToInt(int64_t{l.MaxBottom()} + 1);
   right = r.Empty() ? 0 : plat::ClampToInt(int64_t{r.MaxBottom()} + 1);
 }
 
 int IndentManagerBasic::NextFloatBottom(int y) const {
   // Each side answers a bottom below y, or y itself when it has none.
-  const int a = Synced(LeftBands, left_).floats.NextBottomAfter(y);
-  const int b = Synced(RightBands, right_).floats.NextBottomAfter(y);
+  const int a = Synced(LeftBands, left_).Floats().NextBottomAfter(y);
+  const int b = Synced(RightBands, right_).Floats().NextBottomAfter(y);
   if (a == y) return b;
   if (b == y) return a;
   return std::min(a, b);
@@ -154,7 +176,7 @@ void IndentManagerBasic::AddFloat(TFreeList<IndentRec>& list, TSide& side, int64
   const IndentRec copy = *band;
   list.Add(std::move(band));
   side.stale = true;  // in case adding to the index fails below
-  side.floats.Add(copy.Edge, copy.TopY, copy.BottomY);
+  side.FloatsToChange().Add(copy.Edge, copy.TopY, copy.BottomY);
   side.stale = false;
   side.mirrored = list.Count();
 }

@@ -6,6 +6,7 @@
 // where a float ends.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "layout/band_index.h"
@@ -57,6 +58,9 @@ class IndentManagerBasic {
   int PushRightIndent(int x, int y);
   void PopLeftIndent(int handle);
   void PopRightIndent(int handle);
+  // Gives back the storage of a manager without bands (a table cell's,
+  // kept with the cell between layouts): no-op while bands remain.
+  void ReleaseIfEmpty();
 
  protected:
   // Appends a float band (Owner none) to a side.
@@ -70,10 +74,13 @@ class IndentManagerBasic {
   // changed by other means is read afresh when its length no longer
   // matches (change the lists only through the operations).
   struct TSide {
-    TBandIndex floats;
+    // Made by the first float band: most cells never see a float.
+    std::unique_ptr<TBandIndex> index;
     std::vector<size_t> owned;
     size_t mirrored = 0;  // the list length the two describe
     bool stale = false;
+    const TBandIndex& Floats() const;
+    TBandIndex& FloatsToChange();
   };
   const TSide& Synced(const TFreeList<IndentRec>& list, TSide& side) const;
   int Push(TFreeList<IndentRec>& list, TSide& side, int x, int y);

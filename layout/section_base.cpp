@@ -253,11 +253,18 @@ int TCell::LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxWidth, i
   im.Reset();
   im.Init(0, availWidth);
   im.Width = availWidth;
-  TCurrentBlockScope current(im, this);
-  TIndentBandScope column(im, 0, availWidth, y);
-  int answer = TCellBasic::LayoutCell(canvas, y, index, maxWidth, parentHeight, availHeight, availWidth);
-  // Floats that hang below the last section make the cell taller.
-  return ClampToInt(std::max<int64_t>(answer, int64_t{im.FloatBottom()} - y));
+  int64_t answer = 0;
+  {
+    TCurrentBlockScope current(im, this);
+    TIndentBandScope column(im, 0, availWidth, y);
+    answer = TCellBasic::LayoutCell(canvas, y, index, maxWidth, parentHeight, availHeight, availWidth);
+    // Floats that hang below the last section make the cell taller.
+    answer = std::max<int64_t>(answer, int64_t{im.FloatBottom()} - y);
+  }
+  // A document of many small cells keeps no band storage in the ones
+  // without floats.
+  im.ReleaseIfEmpty();
+  return ClampToInt(answer);
 }
 
 int TCell::PaintCell(plat::TCanvas& canvas, const plat::TRect& clipRect, int limit, int x, int y, int xRef, int yRef) {

@@ -114,12 +114,7 @@ class TCellObj {
   std::unique_ptr<TCellObjCell> Content;
   bool BackImagePending = false;
   std::unique_ptr<TImageObj> BackImage;
-  std::unique_ptr<plat::TBitmap> TileImage;
-  std::unique_ptr<plat::TBitmap> TileMask;
-  std::unique_ptr<plat::TBitmap> ComposeBitmap;
   BoxLengths BoxValues{};
-  TVMarginArray BoxSource{};
-  bool TileOpaque = false;
   bool PageBreakBefore = false;
   bool PageBreakAfter = false;
   bool AvoidBreakInside = false;

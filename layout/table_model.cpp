@@ -191,7 +191,8 @@ TCellObj::TCellObj(TSectionList* document, TProperties* props, const TAttributeL
   if (p.VerticalAlignCode(align) && (align == AlignTop || align == AlignMiddle || align == AlignBottom))
     VertAlign = align;
 
-  BoxSource = p.CopyBoxValues();
+  // The style's lengths are needed only here: the cell keeps them resolved.
+  const TVMarginArray boxSource = p.CopyBoxValues();
   if (!p.CachedFont) (void)p.MakeFont();
   EmPixels = p.EmPixels;
   ExPixels = p.ExPixels;
@@ -199,7 +200,7 @@ TCellObj::TCellObj(TSectionList* document, TProperties* props, const TAttributeL
   const bool widthIsPercent = width.IsText() && Contains(width.Text(), "%");
   int autoCount = 0;
   // Percentages of 100: a percentage width comes out as its number.
-  BoxValues = ResolveBoxLengths(BoxSource, 100, 100, EmPixels, ExPixels, autoCount);
+  BoxValues = ResolveBoxLengths(boxSource, 100, 100, EmPixels, ExPixels, autoCount);
   const int w = BoxValues[piWidth];
   if (w > 0) {
     if (!widthIsPercent) {
@@ -226,7 +227,7 @@ TCellObj::TCellObj(TSectionList* document, TProperties* props, const TAttributeL
 
   // An unset padding stays -1 (and a percentage comes back negative):
   // PrepareGrid gives those the table's padding.
-  const TCellPaddings pad = ResolveCellPaddings(BoxSource, EmPixels, ExPixels);
+  const TCellPaddings pad = ResolveCellPaddings(boxSource, EmPixels, ExPixels);
   BoxValues[piPaddingTop] = Paddings[0] = pad.Top;
   BoxValues[piPaddingRight] = Paddings[1] = pad.Right;
   BoxValues[piPaddingBottom] = Paddings[2] = pad.Bottom;
@@ -261,8 +262,7 @@ TCellObj::TCellObj(TSectionList* document, const TCellObj& source, bool withBack
       VertExtra(source.VertExtra),
       BorderStyleKind(source.BorderStyleKind),
       Content(std::make_unique<TCellObjCell>(document)),
-      BoxValues(source.BoxValues),
-      BoxSource(source.BoxSource) {
+      BoxValues(source.BoxValues) {
   BackPlacement[0] = source.BackPlacement[0];
   BackPlacement[1] = source.BackPlacement[1];
   std::copy(std::begin(source.Paddings), std::end(source.Paddings), std::begin(Paddings));

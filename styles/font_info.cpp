@@ -7,7 +7,9 @@ namespace html {
 
 void TMyFont::ApplyToCanvas(plat::TCanvas& canvas) const { SelectFontInto(canvas, *this, LetterSpacingPx); }
 
-std::optional<std::string> FirstInstalledFamily(std::string_view list) {
+namespace {
+
+std::optional<std::string> FindFirstInstalledFamily(std::string_view list) {
   static constexpr std::pair<const char*, const char*> kGeneric[] = {
       {"serif", "Times New Roman"},      {"monospace", "Courier New"}, {"sans-serif", "Arial"},
       {"cursive", "Lucida Handwriting"}, {"Helvetica", "Arial"},
@@ -26,6 +28,26 @@ std::optional<std::string> FirstInstalledFamily(std::string_view list) {
     if (IsFontInstalled(item)) return item;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FirstInstalledFamily(std::string_view list) {
+  // Every element of a document asks with the same few lists (one per
+  // table cell, say): the last answer is kept.
+  struct TLast {
+    bool known = false;
+    std::string list;
+    std::optional<std::string> face;
+  };
+  thread_local TLast last;
+  if (!last.known || last.list != list) {
+    last.known = false;
+    last.face = FindFirstInstalledFamily(list);
+    last.list.assign(list);
+    last.known = true;
+  }
+  return last.face;
 }
 
 }  // namespace html

@@ -29,6 +29,11 @@ class TFreeList {
     items_.clear();
   }
 
+  // Clear, and the list's own storage given back too.
+  void Release() {
+    Clear();
+    decltype(items_)().swap(items_);
+  }
   void Reserve(size_t n) { items_.reserve(n); }
   T* Add(std::unique_ptr<T> item) {
     items_.push_back(std::move(item));
