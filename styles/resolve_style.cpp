@@ -146,6 +146,7 @@ class TResolver {
     // Only keys whose subject begins with exactly `prefix` can match: those
     // that go on with a blank, "#", "." or ":", four runs in key order
     // ("b" must not visit the keys of "body" or "br").
+    if (!styles_.MayHaveDescendantLead(prefix)) return;
     std::string start = prefix + ' ';
     for (const char mark : {' ', '#', '.', ':'}) {
       start.back() = mark;

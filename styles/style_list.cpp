@@ -9,6 +9,38 @@
 
 namespace html {
 
+namespace {
+
+uint64_t FoldedHash(std::string_view text) {
+  uint64_t h = 14695981039346656037ull;
+  for (char c : text) {
+    h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    h *= 1099511628211ull;
+  }
+  return h ^ (h >> 29);
+}
+
+template <size_t N>
+void SetBit(std::array<uint64_t, N>& bits, uint64_t hash) {
+  const uint64_t bit = hash % (N * 64);
+  bits[bit / 64] |= uint64_t{1} << (bit % 64);
+}
+
+template <size_t N>
+bool HasBit(const std::array<uint64_t, N>& bits, uint64_t hash) {
+  const uint64_t bit = hash % (N * 64);
+  return (bits[bit / 64] >> (bit % 64)) & 1;
+}
+
+// The subject's first simple part: up to the first blank, "#", "." or ":"
+// after its first character.
+std::string_view LeadOf(std::string_view key) {
+  const size_t end = key.find_first_of(" #.:", 1);
+  return end == std::string_view::npos ? key : key.substr(0, end);
+}
+
+}  // namespace
+
 TStyleList::TStyleList(std::function<void()> onHoverRule) : onHoverRule_(std::move(onHoverRule)) {}
 
 TStyleList::~TStyleList() { Clear(); }
@@ -17,6 +49,8 @@ void TStyleList::Clear() {
   defaultRule_ = nullptr;
   for (auto& e : items_) e->rule.reset();
   items_.clear();
+  keyBits_.fill(0);
+  leadBits_.fill(0);
   DescendantSerial = 10;
   ruleStores_ = 0;
   descendantTests_ = 0;
@@ -30,8 +64,15 @@ int TStyleList::LowerBound(std::string_view key) const {
 }
 
 int TStyleList::IndexOf(std::string_view key) const {
+  if (!HasBit(keyBits_, FoldedHash(key))) return -1;
   int i = LowerBound(key);
   return i < Count() && SameText(Key(i), key) ? i : -1;
+}
+
+bool TStyleList::MayHaveDescendantLead(std::string_view lead) const {
+  // A lead with a mark inside it is not one the bits were made from.
+  if (lead.find_first_of(" #.:", 1) != std::string_view::npos) return true;
+  return HasBit(leadBits_, FoldedHash(lead));
 }
 
 TProperties* TStyleList::Find(std::string_view key) {
@@ -46,8 +87,11 @@ TProperties& TStyleList::Add(std::string_view key, std::unique_ptr<TProperties> 
   std::unique_ptr<const TDescendantKey> descendant;
   if (key.find(' ') != std::string_view::npos)
     if (auto parsed = ParseDescendantKey(key)) descendant = std::make_unique<const TDescendantKey>(std::move(*parsed));
+  const bool isDescendant = descendant != nullptr;
   items_.insert(items_.begin() + LowerBound(key),
                 std::make_unique<TEntry>(TEntry{std::string(key), std::move(rule), std::move(descendant)}));
+  SetBit(keyBits_, FoldedHash(key));
+  if (isDescendant) SetBit(leadBits_, FoldedHash(LeadOf(key)));
   return ref;
 }
 

@@ -3,6 +3,7 @@
 // ignoring case, duplicate keys accepted (a new duplicate goes before the
 // rules already under that key). The list owns its rules and frees them in
 // index order.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,10 @@ class TStyleList {
   const TDescendantKey* Descendant(int i) const { return items_.at(static_cast<size_t>(i))->descendant.get(); }
   // The first rule whose key equals `key` ignoring case, or -1.
   int IndexOf(std::string_view key) const;
+  // False when no descendant rule's subject begins with `lead` (a tag,
+  // ".class", ":pseudo" or "#id") followed by a blank, "#", "." or ":";
+  // true may also mean "look".
+  bool MayHaveDescendantLead(std::string_view lead) const;
   // The first position whose key is not less than `key` (ignoring case).
   int LowerBound(std::string_view key) const;
   TProperties* Find(std::string_view key);
@@ -111,6 +116,12 @@ class TStyleList {
   };
   // Entries by pointer: a rule added amid many moves only pointers.
   std::vector<std::unique_ptr<TEntry>> items_;
+  // Bits of the case-folded hashes of every key and of the leads of the
+  // descendant keys: most lookups of an element's keys miss, and these
+  // answer a miss without searching the list.
+  static constexpr size_t kFilterWords = 64;
+  std::array<uint64_t, kFilterWords> keyBits_{};
+  std::array<uint64_t, kFilterWords> leadBits_{};
   std::function<void()> onHoverRule_;
   const TProperties* defaultRule_ = nullptr;
   int64_t ruleStores_ = 0;

@@ -44,6 +44,29 @@ TEST(TStyleList, SortedIgnoringCaseWithDuplicatesFirst) {
   EXPECT_EQ(list.Rule(0).TagName, "a.x");  // a rule is named by its key
 }
 
+// Keys are found ignoring case whichever way they were written, also when
+// added after earlier lookups missed; Clear forgets them.
+TEST(TStyleList, LookupsIgnoreCaseAndFollowAdditions) {
+  TStyleList list;
+  EXPECT_EQ(list.IndexOf("td.Amount"), -1);
+  AddNumbered(list, "TD.amount", 1);
+  EXPECT_EQ(list.IndexOf("td.Amount"), 0);
+  EXPECT_EQ(list.IndexOf("td.amounts"), -1);
+  AddNumbered(list, "Tr.Total TD", 2);
+  AddNumbered(list, ".Note b", 3);
+  // Descendant subjects begin with these leads; "td" leads only a plain rule.
+  const struct {
+    const char* lead;
+    bool found;
+  } cases[] = {{"tr", true}, {"TR", true}, {".note", true}, {".NOTE", true}, {"td", false}, {"b", false}};
+  for (const auto& c : cases) EXPECT_EQ(list.MayHaveDescendantLead(c.lead), c.found) << c.lead;
+  // A lead with a mark inside is never answered from the bits.
+  EXPECT_TRUE(list.MayHaveDescendantLead("td.x"));
+  list.Clear();
+  EXPECT_EQ(list.IndexOf("td.amount"), -1);
+  EXPECT_FALSE(list.MayHaveDescendantLead("tr"));
+}
+
 TEST(TStyleList, ClearFreesRulesAndRestartsTheSerial) {
   TStyleList list;
   EXPECT_EQ(list.NextSerialText(), "10");
