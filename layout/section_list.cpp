@@ -62,6 +62,7 @@ void TSectionList::Reset() {
   TablePrinting = nullptr;
   CurrentTablePart = nullptr;
   PlaceholderAllowance = kFreePlaceholders;
+  CellAllowance = kMaxDocumentCells;
 }
 
 void TSectionList::SetDefaults(const std::string& fontName, const std::string& preFontName, int marginWidth,

@@ -27,6 +27,10 @@ namespace html {
 // Placeholders (grid positions covered by spanning cells) a document's
 // tables make beyond a few per real cell.
 constexpr int64_t kFreePlaceholders = 16384;
+// Table cells a document may hold, all its tables together: each costs a
+// few kilobytes of layout objects, so this bounds a hostile document's
+// memory (a till's journal of a day stays far below it).
+constexpr int64_t kMaxDocumentCells = int64_t{1} << 18;
 
 class TFolio;
 class TStyleList;
@@ -209,6 +213,9 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   // real cell (see the table model); shared, so that many small tables
   // with huge spans cannot each fill a grid.
   int64_t PlaceholderAllowance = kFreePlaceholders;
+  // Table cells the reader may still make; past them, the rest of each
+  // table's markup is passed over.
+  int64_t CellAllowance = kMaxDocumentCells;
   double ScaleX = 1.0;
   double ScaleY = 1.0;
 

@@ -129,6 +129,9 @@ class TTableReading {
   void EndRow();
   void DropTo(int height);
   void OpenCell(bool header);
+  // The document holds all the cells it may: passes over the rest of the
+  // table's markup.
+  void PassOverRest();
   void OpenRow();
   void ReadCaption();
   void ReadColumns();
@@ -292,6 +295,11 @@ void TTableReading::OpenCell(bool header) {
     r.PushElement("tr", std::string(), std::string(), nullptr, std::string());
     openRow_ = std::make_unique<TCellList>(nullptr, r.Top());
   }
+  if (r.Root.CellAllowance <= 0) {
+    PassOverRest();
+    return;
+  }
+  --r.Root.CellAllowance;
   const TAttributeList& attributes = r.Scanner.TagAttributes;
   r.PushElement(header ? "th" : "td");
   // The cell's own VALIGN, or none.
@@ -323,6 +331,23 @@ void TTableReading::OpenCell(bool header) {
   r.SkipBlanks();
   r.NextToken();
   r.ReadBodyContent(CellSet());
+}
+
+void TTableReading::PassOverRest() {
+  // Up to this table's end tag (tables inside it counted) or the end of
+  // the document, which the parts loop then meets.
+  int depth = 0;
+  for (;;) {
+    r_.NextToken();
+    const THtmlSymbol sy = r_.Sy();
+    if (sy == syEof) return;
+    if (sy == syTable) {
+      ++depth;
+    } else if (sy == syTableEnd) {
+      if (depth == 0) return;
+      --depth;
+    }
+  }
 }
 
 void TTableReading::EndCell() {

@@ -124,4 +124,35 @@ TEST(TableLimits, SpanningTablesShareOnePlaceholderAllowance) {
   EXPECT_GT(placeholders, 0);
 }
 
+// Past the document's cell allowance the rest of each table's markup is
+// passed over (tables inside it too); what follows the tables is read, and
+// the next document has the whole allowance again.
+TEST(TableLimits, CellsPastTheDocumentAllowanceArePassedOver) {
+  const std::string html =
+      "<table><tr><td>a<td>b<td>c<tr><td>d<td>e<td>f<table><tr><td>g</table>i</table>"
+      "<p><font color=#ff0000>after</font><table><tr><td>h</table>";
+  DocRoot doc;
+  doc.root.CellAllowance = 5;
+  doc.Read(html);
+  auto tables = FindTables(*doc.Body()->Content);
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(GridText(*tables[0]), "a b c | d e");
+  EXPECT_EQ(tables[1]->RowCount(), 1);
+  EXPECT_EQ(GridText(*tables[1]), "");
+  plat::TBitmap window(kWidth, kHeight);
+  int index = 0, maxWidth = 0;
+  doc.root.LayoutCell(window.Canvas(), 0, index, maxWidth, kHeight, kHeight, kWidth);
+  window.Canvas().FillRect({0, 0, kWidth, kHeight}, plat::clWhite);
+  doc.root.PaintCell(window.Canvas(), {0, 0, kWidth, kHeight}, kHeight, 0, 0, 0, 0);
+  EXPECT_GT(CountColor(window, {0, 0, kWidth, kHeight}, kRed), 5);
+
+  doc.root.Reset();
+  doc.root.SetDefaults("Times New Roman", "Courier New", 10, 5, 1, true, false, plat::clWhite, plat::clBlue,
+                       plat::clPurple, plat::clBlue, plat::clBlack, 12);
+  doc.Read(html);
+  tables = FindTables(*doc.Body()->Content);
+  ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(GridText(*tables[0]), "a b c | d e f [table] i");
+}
+
 }  // namespace
