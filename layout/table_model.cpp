@@ -726,7 +726,20 @@ bool HitCells(ThtmlTable& table, int x, int y, F&& visit) {
   const int64_t top = table.TopY;
   if (y < top || y >= top + table.TotalHeight) return false;
   if (x < table.PaintX || x > int64_t{table.PaintX} + table.TotalWidth) return false;
-  for (const auto& row : table.RowList) {
+  // Only the rows whose cells reach down to y and that start at or above
+  // it, found as painting finds them, when the table has many rows.
+  size_t first = 0, end = table.RowList.Count();
+  if (table.RowPaintIndexReady()) {
+    const ThtmlTable::TRowPaintIndex& index = table.PaintIndex;
+    const int64_t rel = int64_t{y} - table.ContentTop;
+    first = static_cast<size_t>(std::upper_bound(index.ReachBottom.begin(), index.ReachBottom.end(), rel) -
+                                index.ReachBottom.begin());
+    end = first;
+    while (end < index.LowestTop.size() && index.LowestTop[end] <= rel) ++end;
+  }
+  for (size_t r = first; r < end; ++r) {
+    const TCellList* row = table.RowList.Items(r);
+    if (!row) continue;
     int64_t left = table.PaintX;
     for (size_t j = 0; j < row->Count(); ++j) {
       TCellObj* cell = row->Items(j);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <string>
+#include <memory>
 
 #include "platform/bitmap.h"
+#include "support/url_target.h"
 #include "tests/reader/doc_picture.h"
 #include "tests/reader/table_fixture.h"
 #include "tests/sanitizer_build.h"
@@ -122,6 +124,49 @@ TEST(TableLimits, SpanningTablesShareOnePlaceholderAllowance) {
   EXPECT_EQ(cells, 200);
   EXPECT_LE(placeholders, html::kFreePlaceholders + 4 * cells);
   EXPECT_GT(placeholders, 0);
+}
+
+// Hit tests of a table of many rows look only at the rows near the point,
+// and still find a cell that spans down to it from a row above.
+TEST(TableLimits, HitTestsInALongTableFindSpanningCells) {
+  std::string html = "<table cellspacing=0>";
+  for (int r = 0; r < 200; ++r) {
+    const std::string n = std::to_string(r);
+    if (r == 51 || r == 52)
+      html += "<tr><td title=s" + n + ">y";
+    else
+      html += "<tr><td title=r" + n + (r == 50 ? " rowspan=3" : "") + ">x" + n + "<td title=s" + n + ">y";
+  }
+  LaidOut t(html + "</table>");
+  auto tables = FindTables(*t.doc.Body()->Content);
+  ASSERT_EQ(tables.size(), 1u);
+  html::ThtmlTable& table = *tables[0];
+  ASSERT_EQ(table.RowCount(), 200);
+  auto rowTop = [&](int row) {
+    int64_t y = table.ContentTop;
+    for (int i = 0; i < row; ++i) y += table.RowHeights[static_cast<size_t>(i)];
+    return static_cast<int>(y);
+  };
+  auto titleAt = [&](int x, int y) {
+    std::string title;
+    html::TFormControlObj* control = nullptr;
+    std::unique_ptr<html::TUrlTarget> target;
+    const int flags = table.LinkAt(t.window.Canvas(), x, title, control, target, y);
+    return (flags & html::kHitTitle) ? title : std::string("-");
+  };
+  const int secondColumn = table.PaintX + table.ColWidths[0] + 2;
+  const struct {
+    int row;
+    int x;
+    const char* title;
+  } cases[] = {{0, 2, "r0"},    {49, 2, "r49"}, {50, 2, "r50"},   {51, 2, "r50"},
+               {52, 2, "r50"},  {53, 2, "r53"}, {199, 2, "r199"}, {51, secondColumn, "s51"},
+               {52, secondColumn, "s52"}};
+  for (const auto& c : cases) {
+    const int y = rowTop(c.row) + table.RowHeights[static_cast<size_t>(c.row)] / 2;
+    t.PaintAt(std::max(0, y - kHeight / 2));  // cells keep where they were drawn
+    EXPECT_EQ(titleAt(table.PaintX + c.x, y), c.title) << "row " << c.row;
+  }
 }
 
 // Past the document's cell allowance the rest of each table's markup is
