@@ -1,12 +1,17 @@
 // Fuzz target: any bytes are handed to each picture decoder (BMP, PNG,
-// JPEG); each looks at its own signature, so one input reaches one decoder
-// past the first bytes. A result must be whole: a picture of a size a
-// bitmap may have, and for PNG exactly one kind of picture.
+// JPEG, GIF) and to the format tests; each decoder looks at its own
+// signature, so one input reaches one decoder past the first bytes. A
+// result must be whole: a picture of a size a bitmap may have, for PNG
+// exactly one kind of picture, and a GIF that draws its frames and copies.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "images/gif_image.h"
+#include "images/gif_loader.h"
+#include "images/image_formats.h"
+#include "platform/bitmap.h"
 #include "platform/bmp_reader.h"
 #include "platform/jpeg_reader.h"
 #include "platform/png_reader.h"
@@ -29,5 +34,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (png.Argb) CheckSize(png.Argb->Width(), png.Argb->Height());
   if (png.Bitmap) CheckSize(png.Bitmap->Width(), png.Bitmap->Height());
   if (auto jpeg = plat::DecodeJpeg(bytes)) CheckSize(jpeg->Width(), jpeg->Height());
+  (void)html::DetectImageFormat(bytes);
+  plat::TColor key = 0;
+  (void)html::FindPngKeyColor(bytes, key);
+  bool singleFrame = false;
+  if (auto gif = html::LoadGifFromStream(bytes, singleFrame)) {
+    CheckSize(gif->Width, gif->Height);
+    Check(gif->FrameCount >= 1 && singleFrame == (gif->FrameCount == 1));
+    plat::TBitmap target(8, 8);
+    for (int frame = 1; frame <= gif->FrameCount && frame <= 4; ++frame) {
+      gif->SetCurrentFrame(frame);
+      gif->DrawFrame(target.Canvas(), -1, 1, 5, 9);
+    }
+    const plat::TBitmap& first = gif->FirstFrameBitmap();
+    Check(first.Width() == gif->Width && first.Height() == gif->Height);
+    auto copy = html::TGIFImage::CreateCopy(*gif);
+    gif.reset();
+    copy->DrawFrame(target.Canvas(), 0, 0, 8, 8);
+  }
   return 0;
 }
