@@ -100,6 +100,17 @@ TArgbImage TArgbImage::FromRgbaRows(int width, int height, std::span<const uint8
   return img;
 }
 
+void TArgbImage::PremultiplyInPlace() {
+  for (int y = 0; y < height_; ++y) {
+    uint32_t* row = Row(y);
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t p = row[x];
+      const uint8_t a = uint8_t(p >> 24);
+      if (a != 255) row[x] = Premultiply(a, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+    }
+  }
+}
+
 TArgbImage::TArgbImage(const TArgbImage& other) { *this = other; }
 
 TArgbImage& TArgbImage::operator=(const TArgbImage& other) {

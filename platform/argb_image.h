@@ -36,6 +36,9 @@ class TArgbImage {
   // them), `stride` bytes apart. Throws std::invalid_argument when the rows
   // do not fit in `data`, EOutOfResources for a refused size.
   static TArgbImage FromRgbaRows(int width, int height, std::span<const uint8_t> data, size_t stride);
+  // Takes every pixel as a straight-alpha word 0xAARRGGBB (as a decoder
+  // that wrote straight into Row() leaves them) and premultiplies it.
+  void PremultiplyInPlace();
 
   TArgbImage(const TArgbImage& other);
   TArgbImage& operator=(const TArgbImage& other);

@@ -92,9 +92,10 @@ void OnWarning(png_structp, png_const_charp) {}
 // The two functions below hold the setjmp: only plain values live in their
 // frames, so the longjmp of a libpng error skips no destructor.
 
-// Reads the chunks before the image and sets the output: 8-bit RGBA when
-// the picture has alpha or a transparent colour, else B, G, R, 0 (the
-// bitmap's own 0x00RRGGBB words).
+// Reads the chunks before the image and sets the output: B, G, R, A (the
+// alpha image's 0xAARRGGBB words, still straight) when the picture has
+// alpha or a transparent colour, else B, G, R, 0 (the bitmap's own
+// 0x00RRGGBB words).
 bool ReadHeader(png_structp png, png_infop info, bool* alpha) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
@@ -103,10 +104,8 @@ bool ReadHeader(png_structp png, png_infop info, bool* alpha) {
   png_set_expand(png);  // palette to RGB, 1, 2 and 4-bit grey to 8 bits, tRNS to alpha
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
-  if (!*alpha) {
-    png_set_bgr(png);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);
-  }
+  png_set_bgr(png);
+  if (!*alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   return true;
@@ -153,11 +152,13 @@ TDecodedPng DecodePng(std::span<const uint8_t> bytes) {
   try {
     std::vector<png_bytep> rows(height);
     if (alpha) {
-      const size_t stride = size_t(width) * 4;
-      std::vector<uint8_t> rgba(stride * height);
-      for (size_t y = 0; y < height; ++y) rows[y] = rgba.data() + y * stride;
+      // Straight into the image's own words, premultiplied afterwards: no
+      // second buffer of the picture's size.
+      auto image = std::make_unique<TArgbImage>(int(width), int(height));
+      for (size_t y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(image->Row(int(y)));
       if (!ReadImage(png, rows.data())) return {};
-      result.Argb = std::make_unique<TArgbImage>(TArgbImage::FromRgbaRows(int(width), int(height), rgba, stride));
+      image->PremultiplyInPlace();
+      result.Argb = std::move(image);
     } else {
       auto bitmap = std::make_unique<TBitmap>(int(width), int(height));
       for (size_t y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(bitmap->Row32(int(y)));
