@@ -11,11 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/png_chunks.h"
+
 using namespace plat;
 
 namespace {
 
-using TBytes = std::vector<uint8_t>;
+using png_chunks::Chunk;
+using png_chunks::Crc32;
+using png_chunks::PutBe32;
+using png_chunks::TBytes;
 
 // A picture as samples: `channels` values a pixel, each below 2^depth.
 struct TPngSpec {
@@ -249,27 +254,6 @@ TEST(PngReader, RefusesTinyStreams) {
   for (const TBytes& s : streams) EXPECT_TRUE(Empty(DecodePng(s))) << s.size();
 }
 
-// Hand-made chunk streams, for what libpng's writer will not produce.
-uint32_t Crc32(const uint8_t* p, size_t n) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; ++i) {
-    c ^= p[i];
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-  }
-  return ~c;
-}
-
-void PutBe32(TBytes& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
-}
-
-void Chunk(TBytes& out, const char* type, const TBytes& data) {
-  PutBe32(out, uint32_t(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutBe32(out, Crc32(out.data() + start, out.size() - start));
-}
 
 TBytes Signature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
 

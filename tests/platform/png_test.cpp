@@ -12,42 +12,25 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "tests/platform/png_chunks.h"
 
 using namespace plat;
 namespace fs = std::filesystem;
 
 namespace {
 
-using TBytes = std::vector<uint8_t>;
+using png_chunks::Chunk;
+using png_chunks::PutBe32;
+using png_chunks::TBytes;
 
-uint32_t Crc32(const uint8_t* p, size_t n) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; ++i) {
-    c ^= p[i];
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-  }
-  return ~c;
-}
-
-void Put32(TBytes& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
-}
-
-void Chunk(TBytes& out, const char* type, const TBytes& data) {
-  Put32(out, uint32_t(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  Put32(out, Crc32(out.data() + start, out.size() - start));
-}
 
 // A PNG of 8-bit samples: `rows` already hold each row's filter byte.
 // The image data is one stored (uncompressed) deflate block.
 TBytes MakePng(uint32_t width, uint32_t height, uint8_t colourType, const TBytes& rows) {
   TBytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   TBytes ihdr;
-  Put32(ihdr, width);
-  Put32(ihdr, height);
+  PutBe32(ihdr, width);
+  PutBe32(ihdr, height);
   ihdr.insert(ihdr.end(), {8, colourType, 0, 0, 0});
   Chunk(png, "IHDR", ihdr);
   TBytes z = {0x78, 0x01, 0x01, uint8_t(rows.size()), uint8_t(rows.size() >> 8), uint8_t(~rows.size()),
@@ -55,7 +38,7 @@ TBytes MakePng(uint32_t width, uint32_t height, uint8_t colourType, const TBytes
   z.insert(z.end(), rows.begin(), rows.end());
   uint32_t a = 1, b = 0;
   for (uint8_t v : rows) a = (a + v) % 65521, b = (b + a) % 65521;
-  Put32(z, b << 16 | a);
+  PutBe32(z, b << 16 | a);
   Chunk(png, "IDAT", z);
   Chunk(png, "IEND", {});
   return png;
