@@ -95,10 +95,9 @@ ThtmlTable* FirstTable(const TCellBasic& cell, int depth = 0) {
   return nullptr;
 }
 
-// Reading and laying out a 1 MB journal of receipt tables at 800 pixels
-// (the previous document is freed outside the timing: see the next one).
-void BM_ReadAndLayOutReceiptTables(benchmark::State& state) {
-  const std::string doc = Journal(1 << 20);
+// Reads and lays out `doc` at 800 pixels once per iteration; the previous
+// document is freed outside the timing. Answers the document's height.
+int ReadAndLayOut(benchmark::State& state, const std::string& doc) {
   plat::TBitmap window(800, 600);
   Root r;
   int height = 0;
@@ -110,7 +109,14 @@ void BM_ReadAndLayOutReceiptTables(benchmark::State& state) {
     height = r.Layout(window.Canvas(), 800);
     benchmark::DoNotOptimize(height);
   }
-  state.counters["height"] = height;
+  return height;
+}
+
+// Reading and laying out a 1 MB journal of receipt tables at 800 pixels
+// (freeing the previous one is timed by the next benchmark).
+void BM_ReadAndLayOutReceiptTables(benchmark::State& state) {
+  const std::string doc = Journal(1 << 20);
+  state.counters["height"] = ReadAndLayOut(state, doc);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
 }
 BENCHMARK(BM_ReadAndLayOutReceiptTables)->Unit(benchmark::kMillisecond);
@@ -130,19 +136,7 @@ BENCHMARK(BM_ReplaceReceiptTables)->Unit(benchmark::kMillisecond);
 
 // Reading and laying out a table of 100 x 100 cells.
 void BM_ReadAndLayOutGrid100x100(benchmark::State& state) {
-  const std::string doc = Grid(100, 100, false);
-  plat::TBitmap window(800, 600);
-  Root r;
-  int height = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    r.Free();
-    state.ResumeTiming();
-    r.Parse(doc);
-    height = r.Layout(window.Canvas(), 800);
-    benchmark::DoNotOptimize(height);
-  }
-  state.counters["height"] = height;
+  state.counters["height"] = ReadAndLayOut(state, Grid(100, 100, false));
 }
 BENCHMARK(BM_ReadAndLayOutGrid100x100)->Unit(benchmark::kMillisecond);
 
