@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <span>
 
 #include "images/gif_image.h"
 #include "images/gif_loader.h"
 #include "images/image_formats.h"
+#include "images/image_loading.h"
 #include "platform/bitmap.h"
 #include "platform/bmp_reader.h"
 #include "platform/jpeg_reader.h"
@@ -51,6 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto copy = html::TGIFImage::CreateCopy(*gif);
     gif.reset();
     copy->DrawFrame(target.Canvas(), 0, 0, 8, 8);
+  }
+  // The loading path the image cache uses: a mask, when one comes, has
+  // the picture's size and is monochrome.
+  for (html::TransparencyKind asked : {html::TransNone, html::TransCorner}) {
+    html::TransparencyKind kind = asked;
+    std::unique_ptr<plat::TBitmap> mask;
+    if (auto bitmap = html::DecodeBitmapStream(bytes, kind, mask)) {
+      CheckSize(bitmap->Width(), bitmap->Height());
+      Check(!bitmap->Monochrome());
+      if (mask) Check(mask->Monochrome() && mask->Width() == bitmap->Width() && mask->Height() == bitmap->Height());
+    } else {
+      Check(!mask);
+    }
   }
   return 0;
 }

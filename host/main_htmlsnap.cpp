@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
 
   try {
     host::TSnapshotRenderer renderer;
+    // The document's pictures are found next to it.
+    if (input != "-") renderer.Reference = std::filesystem::absolute(input).string();
     plat::TBitmap picture;
     if (windowMode) {
       // The display itself, fed the document (twice, unless the first

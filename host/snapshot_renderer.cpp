@@ -38,7 +38,7 @@ int TSnapshotRenderer::LoadDocument(const std::string& html, int width) {
   {
     html::TFinally disarm([this] { provisional_.reset(); });
     // Read and laid out with the viewer kProvisionalHeight high.
-    v.LoadHtml(html, "");
+    v.LoadHtml(html, Reference);
   }
   // Laid out once more at the document's own height: the viewer is painted
   // at that height, whatever height this second layout comes to.

@@ -63,6 +63,11 @@ class TSnapshotRenderer {
   // Raises EOutOfResources for a picture larger than a bitmap may be.
   plat::TBitmap RenderHtmlToBitmap(const std::string& html, int width, int& height);
 
+  // The file the documents are read from, if any: names of pictures and
+  // style sheets in them are taken relative to its folder (otherwise
+  // relative to the working directory, as the display takes them).
+  std::string Reference;
+
   // Rows of the picture of the document last loaded (H - 1, or 0).
   int PictureRows() const { return pictureRows_; }
   html::TFolio& Viewer() { return *viewer_; }

@@ -240,14 +240,7 @@ void TBlock::CopyInto(TBlock& clone) const {
     if (!Unreached(nest)) clone.Content->CloneSectionsFrom(*Content);
   }
   if (BackImage && clone.Document && clone.Document->PrintBackground) {
-    auto image = std::make_unique<TImageObj>(clone.Document, BackImage->Source);
-    const TPictureSource pic = BackImage->Picture();
-    if (pic.Argb)
-      image->SetPicture(std::make_unique<plat::TArgbImage>(*pic.Argb));
-    else if (pic.Bitmap)
-      image->SetPicture(std::make_unique<plat::TBitmap>(*pic.Bitmap),
-                        pic.Mask ? std::make_unique<plat::TBitmap>(*pic.Mask) : nullptr);
-    clone.BackImage = std::move(image);
+    clone.BackImage = TImageObj::CreateClone(clone.Document, *BackImage);
   }
   if (Positioning == PlaceAbsolute) clone.ownFloats_ = std::make_unique<IndentManager>();
 }

@@ -94,7 +94,7 @@ void TBlock::PaintBlock(plat::TCanvas& canvas, const plat::TRect& clipRect, int 
         } else {
           const int64_t w = pl + ContentWidth + pr;
           const int64_t h = int64_t{floating ? DrawBottom : ContentBoxBottom} + pt + pb - TopY;
-          TileBackground(BackImage->Picture(), BackPlacement, ClampToInt(w), ClampToInt(h), Tiles);
+          TileBackground(BackImage->Pixels(), BackPlacement, ClampToInt(w), ClampToInt(h), Tiles);
         }
       }
       TBackgroundTiles* tiles = BackImage && !Tiles.Empty() ? &Tiles : nullptr;

@@ -23,6 +23,8 @@ namespace html {
 class TSectionList;
 class TFontObj;
 class TUrlTarget;
+class TImageObj;
+class TMapItem;
 
 class TFloatingObj : public TIDObject {
  public:
@@ -54,6 +56,13 @@ class TFloatingObj : public TIDObject {
     return false;
   }
 
+  // The object's copy for a printing copy of the document whose root is
+  // `document`; none for a kind that cannot be copied (it is left out).
+  virtual std::unique_ptr<TFloatingObj> CloneFor(TSectionList* document) const {
+    (void)document;
+    return nullptr;
+  }
+
   bool IsFloating() const { return ObjectAlign == AlignLeft || ObjectAlign == AlignRight; }
   // Width with both horizontal spacings, height with both vertical ones.
   int64_t SpacedWidth() const { return int64_t{OuterWidth} + HSpaceLeft + HSpaceRight; }
@@ -82,9 +91,41 @@ class TFloatingObj : public TIDObject {
   int32_t BorderSize = 0;
 };
 
+// The answer to "never" of TImageObjList::DistanceToNext.
+constexpr int kNoNextObject = 99999999;
+
 // A section's images and panels, owned, in increasing CharPos.
 class TImageObjList : public TFreeList<TFloatingObj> {
  public:
+  // A copy of every object that can be copied, for a printing copy whose
+  // root is `document`.
+  TImageObjList CreateClone(TSectionList* document) const;
+
+  // The object at `pos`, or none.
+  TFloatingObj* FindAt(int pos) const { return FindObject(pos); }
+  // The object at `pos`: its height with both vertical spacings, and its
+  // alignment; -1 (and none) when there is no object there.
+  int HeightAt(int pos, AlignKind& align, TFloatingObj*& obj) const;
+  // The object at `pos`: its width without spacings, its alignment and its
+  // two horizontal spacings; -1 (and none) when there is no object there.
+  int WidthAt(int pos, AlignKind& align, TFloatingObj*& obj, int& hSpaceLeft, int& hSpaceRight) const;
+  // Characters from `pos` to the first object at or after it;
+  // kNoNextObject when there is none.
+  int DistanceToNext(int pos) const;
+  // The section deleted its character at `pos`: the objects after it move
+  // down by one.
+  void DeleteCharAt(int pos);
+
+  // Hit tests on the images (panels are passed over), x in canvas and y in
+  // document coordinates, against the positions of the last paint: the
+  // first image whose picture area (border excluded) holds the point, and
+  // the point relative to that area. ImageAtPoint also answers the image's
+  // server-side map flag and character, and, for a client-side map, the
+  // document's map of that name (`inMap` false when there is none).
+  bool ImageAtPoint(int x, int y, TImageObj*& obj, const TMapItem*& map, bool& inMap, bool& isMap, int& charPos,
+                    int& relY, int& relX) const;
+  bool ObjectAtPoint(int x, int y, int& relY, int& relX, TFloatingObj*& obj) const;
+
   // The first object at or after `charPos`, or none (objects are in
   // increasing CharPos).
   size_t IndexFrom(int charPos) const {

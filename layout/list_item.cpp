@@ -39,21 +39,6 @@ BulletKind StyleOfType(char bulletChar) {
   }
 }
 
-// A copy of a marker image for another document: the same address and,
-// when it has one, a copy of its picture.
-std::unique_ptr<TImageObj> CopyImage(const TImageObj* source, TSectionList* document) {
-  if (!source) return nullptr;
-  auto copy = std::make_unique<TImageObj>(document, source->Source);
-  if (source->PictureState() != TPictureState::Ready) return copy;
-  const TPictureSource p = source->Picture();
-  if (p.Argb)
-    copy->SetPicture(std::make_unique<plat::TArgbImage>(*p.Argb));
-  else if (p.Bitmap)
-    copy->SetPicture(std::make_unique<plat::TBitmap>(*p.Bitmap),
-                     p.Mask ? std::make_unique<plat::TBitmap>(*p.Mask) : nullptr);
-  return copy;
-}
-
 }  // namespace
 
 std::u16string MarkerText(BulletKind style, int32_t number) {
@@ -130,7 +115,7 @@ std::unique_ptr<TSectionBase> TBlockLI::CreateClone(TSectionList* document) cons
   c->ItemNumber = ItemNumber;
   c->MarkerStyle = MarkerStyle;
   if (MarkerFont) c->MarkerFont = std::make_unique<TMyFont>(*MarkerFont);
-  c->MarkerImage = CopyImage(MarkerImage.get(), document);
+  if (MarkerImage) c->MarkerImage = TImageObj::CreateClone(document, *MarkerImage);
   return c;
 }
 
@@ -177,8 +162,9 @@ void TBlockLI::PaintMarker(plat::TCanvas& canvas, int x, int e) {
   auto atE = [e](int de) { return plat::ClampToInt(int64_t{e} + de); };
   if (MarkerImage && MarkerImage->PictureState() == TPictureState::Ready && Document->ImagesEnabled) {
     int h = MarkerImage->PictureHeight;
-    if (h <= 0) h = MarkerImage->Picture().Height();
-    MarkerImage->DrawPicture(canvas, atX(-kMarkerLeft), plat::ClampToInt(int64_t{e} - h));
+    if (h <= 0) h = MarkerImage->Pixels().Height();
+    MarkerImage->DrawPicture(canvas, atX(-kMarkerLeft), plat::ClampToInt(int64_t{e} - h), MarkerImage->Mask,
+                             MarkerImage->Picture);
     return;
   }
   if (ListKind == kListDefinition) return;

@@ -39,6 +39,7 @@ void TSectionList::Reset() {
     InlineList.Clear();
     if (Styles == ownStyles_.get()) Styles->Clear();
   }
+  ReleaseBackgroundImage();
   BackgroundName.clear();
   BackgroundLoaded = false;
   AnimatedGifs.clear();
@@ -55,6 +56,10 @@ void TSectionList::Reset() {
   LinkRuns.clear();
   Forms.clear();
   FormControls.clear();
+  Panels.clear();
+  MiscOwned.clear();
+  // Only now that no image object is left to use them.
+  uncached_.clear();
   TextSectionCount = 0;
   LinkCount = 0;
   FirstBaselineRequest = nullptr;
@@ -106,17 +111,11 @@ void TSectionList::SetBackgroundColor(plat::TColor c) {
 }
 
 void TSectionList::SetBackgroundImage(const std::string& name, const BackgroundPlacement (&placement)[2]) {
+  ReleaseBackgroundImage();
   BackgroundName = name;
   BackgroundPlace[0] = placement[0];
   BackgroundPlace[1] = placement[1];
   BackgroundLoaded = false;
-}
-
-void TSectionList::LoadBackgroundImage() {
-  if (!ImagesEnabled || BackgroundLoaded || BackgroundName.empty()) return;
-  // Pictures are fetched by the image support; until then the document
-  // keeps its background colour.
-  BackgroundLoaded = true;
 }
 
 void TSectionList::ChangeYOffset(int y) {
@@ -256,7 +255,7 @@ void TSectionList::UnregisterSection(const TSectionBase& section) {
                 [&](const auto& e) { return in(e.second.Owner) || in(e.second.Control); });
   std::erase_if(tabOrderKeys_, [&](const auto& k) { return !TabOrderEntries.contains(k.second); });
   std::erase_if(PendingImages, [&](const TPendingImage& p) { return in(p.Object); });
-  std::erase_if(AnimatedGifs, [&](TAnimated* a) { return in(a); });
+  std::erase_if(AnimatedGifs, [&](TGIFImage* a) { return in(a); });
   std::erase_if(FormControls, [&](TFormControlObj* c) { return in(c); });
   if (in(HoverLink)) HoverLink = nullptr;
   if (in(HoverImage)) HoverImage = nullptr;
@@ -295,7 +294,7 @@ int TSectionList::LayoutCell(plat::TCanvas& canvas, int y, int& index, int& maxW
     tabOrderKeys_.clear();
   }
   int height = TCell::LayoutCell(canvas, y, index, maxWidth, parentHeight, availHeight, availWidth);
-  for (TAnimated* a : AnimatedGifs) {
+  for (TGIFImage* a : AnimatedGifs) {
     a->SetAnimate(false);
     if (!IsPrintCopy) a->SetAnimate(true);
   }
@@ -317,8 +316,8 @@ void TSectionList::UpdateAnimationTimer() {
 
 void TSectionList::AnimationStep() {
   if (IsPrintCopy) return;
-  for (TAnimated* a : AnimatedGifs)
-    if (a->PaintedSinceTick) a->StepAnimation(PaintPanel);
+  for (TGIFImage* a : AnimatedGifs)
+    if (a->Painted) a->StepAnimation(PaintPanel);
   if (AnimationTimer) AnimationTimer->SetInterval(kAnimationTick);
 }
 
@@ -330,7 +329,7 @@ int TSectionList::PaintCell(plat::TCanvas& canvas, const plat::TRect& clipRect, 
   TableNesting = 0;
   SkipNextBlock = false;
   if (AnimationTimer) AnimationTimer->SetEnabled(false);
-  for (TAnimated* a : AnimatedGifs) a->PaintedSinceTick = false;
+  for (TGIFImage* a : AnimatedGifs) a->Painted = false;
   DrawList.clear();
   int answer = TCell::PaintCell(canvas, clipRect, limit, x, y, xRef, yRef);
   // Floating images go over the text beside them.

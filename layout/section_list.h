@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "images/image_cache.h"
+#include "images/image_map.h"
+#include "images/image_object.h"
+#include "layout/document_events.h"
 #include "layout/font_obj.h"
 #include "layout/html_form.h"
 #include "layout/inline_list.h"
@@ -20,7 +24,6 @@
 #include "platform/controls.h"
 #include "styles/style_types.h"
 #include "support/id_names.h"
-#include "support/image_cache.h"
 
 namespace html {
 
@@ -93,15 +96,7 @@ struct TPendingImage {
   void* Object = nullptr;  // the image object, or the root for the background
 };
 
-// Something that animates: stepped by the root's timer.
-class TAnimated {
- public:
-  virtual ~TAnimated() = default;
-  virtual void SetAnimate(bool on) = 0;
-  // Advances when its frame delay has passed; answers whether it changed.
-  virtual void StepAnimation(plat::TControl* paintPanel) = 0;
-  bool PaintedSinceTick = false;
-};
+class TPanelObj;
 
 class TSectionList : public TCell, public TSourcePositionFinder {
  public:
@@ -150,14 +145,36 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   // standard error.
   std::function<void(const std::string& message)> ReportError;
 
+  // ---- picture requests and panels (copied from the viewer)
+  TGetBitmapEvent OnBitmapRequest;
+  TGetImageEvent OnImageRequest;
+  TExpandNameEvent OnExpandImageName;
+  TPanelCreateEvent OnPanelCreate;
+  TPanelDestroyEvent OnPanelDestroy;
+  TPanelPrintEvent OnPanelPrint;
+  // The viewer's expansion of a document's names into file names (set by
+  // the viewer; without it names are used as they stand).
+  std::function<std::string(const std::string& name)> ExpandName;
+
   // ---- background image
   std::string BackgroundName;
   bool BackgroundLoaded = false;
   BackgroundPlacement BackgroundPlace[2]{};
+  // The picture and its mask, held by the image cache (the root counts as
+  // one of its users); a GIF's first frame and mask stand for it.
+  TImageObject* BackgroundImage = nullptr;
+  const plat::TBitmap* BackgroundMask = nullptr;
+  // The background's animated GIF, when it animates.
+  TGIFImage* BackgroundGif = nullptr;
 
   // ---- lists
   std::vector<std::unique_ptr<ThtmlForm>> Forms;
-  std::vector<TAnimated*> AnimatedGifs;
+  // Not owned: each belongs to its image object or to the cache.
+  std::vector<TGIFImage*> AnimatedGifs;
+  // Image maps read from the document, found by name by images with USEMAP.
+  std::vector<std::unique_ptr<TMapItem>> MiscOwned;
+  // Not owned: each belongs to its section.
+  std::vector<TPanelObj*> Panels;
   std::vector<TFormControlObj*> FormControls;
   std::vector<TPendingImage> PendingImages;
   // The runs belong to their sections; runs join through AddLinkRun.
@@ -231,6 +248,11 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   void SetBackgroundColor(plat::TColor c);
   void SetBackgroundImage(const std::string& name, const BackgroundPlacement (&placement)[2]);
   void LoadBackgroundImage();
+  // Fetches a picture by name (see FetchImage): from the cache, the
+  // picture events or a file. None when it cannot be had; never raises for
+  // an undecodable picture.
+  TImageObject* GetImage(const std::string& name, TransparencyKind& transparency, bool& delayed, bool& fromCache,
+                         plat::TBitmap*& mask);
   void ChangeYOffset(int y);
   // The last section of the position list whose YPosition is at or above
   // Y, its YPosition and its index; none when there is no such section.
@@ -287,10 +309,21 @@ class TSectionList : public TCell, public TSourcePositionFinder {
  private:
   void AnimationStep();
   void UpdateAnimationTimer();
+  // Forgets the background picture and gives back its cache entry.
+  void ReleaseBackgroundImage();
   uint64_t tabOrderSerial_ = 0;
   // The keys of TabOrderEntries by the entry's owner.
   std::unordered_multimap<const void*, TTabOrderKey> tabOrderKeys_;
   std::unique_ptr<TStyleList> ownStyles_;
+  // A cache of the root's own while no viewer gave it one.
+  std::unique_ptr<TStringBitmapList> ownCache_;
+  // The name the background picture was fetched under (its cache key).
+  std::string backgroundKey_;
+  // The background's own copy of an animated GIF: it plays apart from any
+  // image of the document showing the same cached picture.
+  std::unique_ptr<TGIFImage> backgroundGif_;
+  // Pictures that could not be added to the cache; kept until the document is cleared.
+  std::vector<std::unique_ptr<TBitmapItem>> uncached_;
 };
 
 }  // namespace html

@@ -40,17 +40,6 @@ constexpr int64_t kPlaceholdersPerCell = 4;
 
 int ClampLength(int32_t n) { return std::clamp(n, 0, kMaxGivenLength); }
 
-std::unique_ptr<TImageObj> CopyImage(TSectionList* document, const TImageObj& source) {
-  auto image = std::make_unique<TImageObj>(document, source.Source);
-  const TPictureSource pic = source.Picture();
-  if (pic.Argb)
-    image->SetPicture(std::make_unique<plat::TArgbImage>(*pic.Argb));
-  else if (pic.Bitmap)
-    image->SetPicture(std::make_unique<plat::TBitmap>(*pic.Bitmap),
-                      pic.Mask ? std::make_unique<plat::TBitmap>(*pic.Mask) : nullptr);
-  return image;
-}
-
 void CollectCell(const TCellObj& cell, TOwnedObjects& out) {
   if (cell.BackImage) out.insert(cell.BackImage.get());
   if (cell.Content) cell.Content->CollectOwnedObjects(out);
@@ -275,7 +264,7 @@ TCellObj::TCellObj(TSectionList* document, const TCellObj& source, bool withBack
   if (withBackgrounds) {
     Content->HasBackColor = source.Content->HasBackColor;
     Content->BackColor = source.Content->BackColor;
-    if (source.BackImage) BackImage = CopyImage(document, *source.BackImage);
+    if (source.BackImage) BackImage = TImageObj::CreateClone(document, *source.BackImage);
   }
 }
 

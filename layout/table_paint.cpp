@@ -83,7 +83,7 @@ void PrepareBackImage(TCellObj& cell, int64_t areaWidth, int64_t areaHeight) {
     return;
   }
   try {
-    TileBackground(cell.BackImage->Picture(), cell.BackPlacement, ClampToInt(std::max<int64_t>(0, areaWidth)),
+    TileBackground(cell.BackImage->Pixels(), cell.BackPlacement, ClampToInt(std::max<int64_t>(0, areaWidth)),
                    ClampToInt(std::max<int64_t>(0, areaHeight)), cell.Tiles);
   } catch (const std::exception&) {
     cell.BackImage.reset();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "images/image_map.h"
 #include "layout/image_obj.h"
 #include "layout/section_list.h"
 #include "layout/text_section.h"
@@ -56,23 +57,6 @@ class TLineJustifyScope {
  private:
   TJustifyRestore restore_;
 };
-
-// The image (panels are passed over) whose picture area, border excluded,
-// holds the point (canvas x, document y), with the point relative to it.
-TImageObj* ImageAtPoint(const TImageObjList& images, int x, int y, int& relX, int& relY) {
-  for (TFloatingObj* obj : images) {
-    auto* img = dynamic_cast<TImageObj*>(obj);
-    if (!img) continue;
-    const int64_t rx = int64_t{x} - img->DrawX, ry = int64_t{y} - img->DrawY;
-    const int64_t border = 2 * int64_t{img->BorderSize};
-    if (rx >= 0 && rx < img->OuterWidth - border && ry >= 0 && ry < img->OuterHeight - border) {
-      relX = static_cast<int>(rx);
-      relY = static_cast<int>(ry);
-      return img;
-    }
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -143,8 +127,11 @@ int TSection::CountBefore(plat::TCanvas& canvas, int pixelX, int count, int line
 int TSection::LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormControlObj*& formControl,
                      std::unique_ptr<TUrlTarget>& urlTarget, int y) {
   // 1. An image under the point decides.
-  int relX = 0, relY = 0;
-  if (TImageObj* img = Images.Empty() ? nullptr : ImageAtPoint(Images, x, y, relX, relY)) {
+  int relX = 0, relY = 0, charPos = 0;
+  TImageObj* img = nullptr;
+  const TMapItem* map = nullptr;
+  bool inMap = false, isMap = false;
+  if (!Images.Empty() && Images.ImageAtPoint(x, y, img, map, inMap, isMap, charPos, relY, relX)) {
     int flags = 0;
     const std::string& text = !img->Title.empty() ? img->Title.str() : img->AltText;
     if (!text.empty()) {
@@ -157,11 +144,13 @@ int TSection::LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormCont
       formControl = button;
       return flags | kHitFormControl;
     }
-    if (img->IsClientMap()) {
-      TUrlTarget link;
+    if (inMap) {
+      // The document's map answers from its areas; the link around the
+      // image plays no part.
+      std::unique_ptr<TUrlTarget> link;
       std::string areaTitle;
-      if (img->AreaLinkAt(relX, relY, link, areaTitle)) {
-        urlTarget = std::make_unique<TUrlTarget>(link);
+      if (map->AreaAt(relX, relY, areaTitle, link) && link) {
+        urlTarget = std::move(link);
         flags |= kHitLink;
         if (!areaTitle.empty()) {
           title = areaTitle;
@@ -171,10 +160,10 @@ int TSection::LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormCont
       return flags;
     }
     int ri = 0;
-    TFontObj* run = Fonts.RunAt(img->CharPos, ri);
+    TFontObj* run = Fonts.RunAt(charPos, ri);
     if (run && !run->Link.Url.empty()) {
       urlTarget = std::make_unique<TUrlTarget>(run->Link);
-      if (img->IsServerMap())
+      if (isMap)
         urlTarget->Url = urlTarget->Url.str() + "?" + std::to_string(relX) + "," + std::to_string(relY);
       if (Document) Document->HoverLink = run;
       flags |= kHitLink;
@@ -212,13 +201,7 @@ int TSection::LinkAt(plat::TCanvas& canvas, int x, std::string& title, TFormCont
 
 bool TSection::ObjectAt(int x, int y, int& objX, int& objY, TFloatingObj*& obj) {
   if (Images.Empty()) return false;
-  int relX = 0, relY = 0;
-  TImageObj* img = ImageAtPoint(Images, x, y, relX, relY);
-  if (!img) return false;
-  objX = relX;
-  objY = relY;
-  obj = img;
-  return true;
+  return Images.ObjectAtPoint(x, y, objY, objX, obj);
 }
 
 int TSection::CaretAt(plat::TCanvas& canvas, int x, bool& inText, int& lineHeight, int& lineY, int& caretX, int y) {

@@ -418,7 +418,9 @@ void TSection::WalkLine(LineWalk& w) {
       const int64_t h = obj->OuterHeight, vt = obj->VSpaceTop, vb = obj->VSpaceBottom;
       if (obj->IsFloating()) {
         const int64_t top = onlyFloats ? w.lineTop : y;
-        const int64_t fx = int64_t{w.cellX} + obj->FloatX;
+        // FloatX is in column coordinates (the content's own indent
+        // included); the float manager's left edge is the column's x.
+        const int64_t fx = int64_t{w.indents ? w.indents->LeftEdge : w.cellX} + obj->FloatX;
         if (record) {
           boxes->DropFloatBoxes(i);
           boxes->Piece({i, i + 1, w.x, w.x, false, 0, 0, false, 0});

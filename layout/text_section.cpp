@@ -431,6 +431,7 @@ void TSection::CopyInto(TSection& c, TSectionList* document) const {
   c.SectionText = SectionText;
   c.BreakFlags = BreakFlags;
   c.Fonts = TFontList::CreateClone(&c, Fonts, document);
+  c.Images = Images.CreateClone(document);
   c.Justify = Justify;
   c.ClearCode = ClearCode;
   c.LineHeight = LineHeight;

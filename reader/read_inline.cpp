@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "images/image_map.h"
 #include "layout/page_breaks.h"
 #include "layout/section_list.h"
 #include "layout/text_section.h"
@@ -416,16 +417,23 @@ void TDocReader::ReadTextArea(TFormControlObj* control) {
 // ---------------------------------------------------------------- MAP, OBJECT
 
 void TDocReader::ReadMap(bool readNext) {
-  // The areas would go to a map that images with USEMAP find by name; no
-  // maps are kept yet, so the element is only read. The third foreign token
-  // ends it and is left to the caller; only </map> is taken.
+  // The areas go to a map that images with USEMAP find by name. Only a map
+  // closed by </map> is kept: the third foreign token (or the end) drops
+  // it, and that token is left to the caller; only </map> is taken.
+  auto map = std::make_unique<TMapItem>();
+  if (const TAttribute* name = Scanner.TagAttributes.Find(syName)) map->MapName = UpperCase(name->StrValue);
   NextToken();
   int foreign = 0;
   while (Sy() != syMapEnd && Sy() != syEof) {
-    if (Sy() != syArea && Sy() != syText && ++foreign == 3) break;
+    if (Sy() == syArea)
+      map->AddArea(Scanner.TagAttributes);
+    else if (Sy() != syText && ++foreign == 3)
+      break;
     NextToken();
   }
-  if (Sy() == syMapEnd && readNext) NextToken();
+  if (Sy() != syMapEnd) return;
+  Root.MiscOwned.push_back(std::move(map));
+  if (readNext) NextToken();
 }
 
 void TDocReader::ReadObject() {

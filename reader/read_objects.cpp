@@ -1,5 +1,5 @@
-// The objects the inline reader places: images as bare image objects with
-// their source; panels and form controls are not made yet.
+// The objects the inline reader places: images from their tag's
+// attributes, taking the element's style; form controls are not made yet.
 #include "reader/read_objects.h"
 
 #include <memory>
@@ -12,14 +12,17 @@
 namespace html {
 
 TFloatingObj* PlaceImage(TDocReader& reader) {
-  const TAttribute* src = reader.Scanner.TagAttributes.Find(sySrc);
-  auto image = std::make_unique<TImageObj>(&reader.Root, src ? src->StrValue : std::string());
-  return reader.CurSection->PlaceObject(std::move(image), reader.Scanner.TagStart);
+  TSection& section = *reader.CurSection;
+  // A finished section takes no object: none is made (an image registers
+  // its NAME and ID with the document as it is made).
+  if (section.Finished) return nullptr;
+  auto image = std::make_unique<TImageObj>(&reader.Root, reader.Scanner.TagAttributes, section.Length());
+  return section.PlaceObject(std::move(image), reader.Scanner.TagStart);
 }
 
-TFloatingObj* PlacePanel(TDocReader&) { return nullptr; }
-
-void ApplyObjectProperties(TFloatingObj*, TProperties&) {}
+void ApplyObjectProperties(TFloatingObj* object, TProperties& props) {
+  if (auto* image = dynamic_cast<TImageObj*>(object)) image->ApplyProperties(props);
+}
 
 TFormControlObj* PlaceFormControl(TDocReader&, THtmlSymbol) { return nullptr; }
 

@@ -1,8 +1,7 @@
 #pragma once
-// Where the inline reader makes and fills the objects that image, panel,
-// form control and map support provide. Until that support exists an IMG
-// is a bare image object that knows its source, and no panels, controls
-// or maps are made: the reader still reads and consumes their markup.
+// Where the inline reader makes and fills the objects that image, panel
+// and form control support provide. Form controls are not made yet: the
+// reader still reads and consumes their markup.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -238,6 +238,16 @@ TBackgroundPaintCount PaintBackgroundArea(TCanvas& canvas, const TRect& area, co
   return count;
 }
 
+TPictureSource TFolio::BackgroundPicture() const {
+  TImageObject* picture = sectionList_->BackgroundImage;
+  if (!picture) return {};
+  if (const plat::TBitmap* bitmap = picture->Bitmap()) return {bitmap, sectionList_->BackgroundMask, nullptr};
+  if (const TGpImage* image = picture->Gp()) return {nullptr, nullptr, &image->Picture()};
+  // An animated picture tiles with its first frame.
+  if (TGIFImage* gif = picture->Gif()) return {&gif->FirstFrameBitmap(), gif->FirstFrameMask(), nullptr};
+  return {};
+}
+
 void TFolio::PaintDocumentBackground(TCanvas& canvas, const TRect& area) {
   // A printed document has its own background handling.
   if (sectionList_->IsPrinting) return;

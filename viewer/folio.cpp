@@ -3,6 +3,7 @@
 #include "viewer/folio.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "support/text_util.h"
 #include "support/native_path.h"
@@ -13,6 +14,21 @@ namespace html {
 using plat::TScrollBarKind;
 
 std::string ImageDocumentText(const std::string& fileName) { return "<img src=\"" + HtmlEscape(fileName) + "\">"; }
+
+std::string ImageDocumentSource(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  // Escapes are decoded only in a name that does not begin with "%".
+  if (name.empty() || name[0] == '%') return name;
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    if (c == '%')
+      out += "%25";
+    else
+      out += c;
+  }
+  return out;
+}
 
 TFolio::TFolio(plat::TControl* parent) : plat::TControl(parent) {
   borderPanel_ = std::make_unique<plat::TPanel>(this);
@@ -50,6 +66,8 @@ TFolio::TFolio(plat::TControl* parent) : plat::TControl(parent) {
       std::fprintf(stderr, "%s\n", message.c_str());
   };
   sectionList_->Progress = [this](int percent) { DoProgress(TProgressStage::psRunning, percent); };
+  // Images and the background picture are found as the viewer finds names.
+  sectionList_->ExpandName = [this](const std::string& name) { return ExpandName(name); };
   SetDefBackground(plat::clBtnFace);
   SetDefFontColor(plat::clBtnText);
   SetDefHotSpotColor(plat::clBlue);

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "layout/document_events.h"
 #include "layout/image_obj.h"
 #include "layout/section_list.h"
 #include "platform/controls.h"
 #include "reader/read_html.h"
-#include "support/image_cache.h"
+#include "images/image_cache.h"
 #include "viewer/paint_panel.h"
 
 namespace html {
@@ -105,6 +106,10 @@ constexpr int kMaxDocumentWidth = 6000;
 // The markup of a document that shows one image file: an IMG element whose
 // source is the name, escaped so that any name reads back unchanged.
 std::string ImageDocumentText(const std::string& fileName);
+// The name an image document's IMG gives for its file at `path`: the file's
+// own name, which the document's directory (the file's) completes, with
+// each "%" written as an escape so that the name reads back unchanged.
+std::string ImageDocumentSource(const std::string& path);
 
 class TFolio : public plat::TControl {
  public:
@@ -186,10 +191,10 @@ class TFolio : public plat::TControl {
   // The last paint laid a background picture that stays while the document
   // scrolls.
   bool BackgroundFixed() const { return backgroundFixed_; }
-  // The document's background picture. The document root keeps the
-  // picture's name and placement; until image loading gives it the
-  // picture, there is none.
-  virtual TPictureSource BackgroundPicture() const { return {}; }
+  // The pixels of the document's background picture (the root's, once
+  // loaded): a bitmap with its mask, an alpha picture, or a GIF's first
+  // frame with its mask; none without a picture.
+  virtual TPictureSource BackgroundPicture() const;
   // The border panel's frame: single while focused with htFocused, always with htSingle.
   void UpdateFocusBorder();
 
@@ -259,6 +264,19 @@ class TFolio : public plat::TControl {
   TIncludeType OnInclude;
   // Without a handler layout errors are written to standard error.
   TLayoutErrorEvent OnLayoutError;
+
+  // Picture requests and panels: the document root raises them with the
+  // viewer as sender, so setting one also hands it to the root.
+  const TGetBitmapEvent& OnBitmapRequest() const { return onBitmapRequest_; }
+  void SetOnBitmapRequest(TGetBitmapEvent handler);
+  const TGetImageEvent& OnImageRequest() const { return onImageRequest_; }
+  void SetOnImageRequest(TGetImageEvent handler);
+  const TPanelCreateEvent& OnPanelCreate() const { return onPanelCreate_; }
+  void SetOnPanelCreate(TPanelCreateEvent handler);
+  const TPanelDestroyEvent& OnPanelDestroy() const { return onPanelDestroy_; }
+  void SetOnPanelDestroy(TPanelDestroyEvent handler);
+  const TPanelPrintEvent& OnPanelPrint() const { return onPanelPrint_; }
+  void SetOnPanelPrint(TPanelPrintEvent handler);
 
  protected:
   void Resize() override;
@@ -349,6 +367,12 @@ class TFolio : public plat::TControl {
   double printMarginBottom_ = 2.0;
   double printScale_ = 1.0;
   TFolioOptions options_;
+
+  TGetBitmapEvent onBitmapRequest_;
+  TGetImageEvent onImageRequest_;
+  TPanelCreateEvent onPanelCreate_;
+  TPanelDestroyEvent onPanelDestroy_;
+  TPanelPrintEvent onPanelPrint_;
 };
 
 }  // namespace html

@@ -211,7 +211,10 @@ void TFolio::LoadDocumentFile(const std::string& fileName, uint8_t kind) {
     sourceText_ = std::move(text);
     if (OnParseBegin) OnParseBegin(*this, sourceText_);
     if (kind == kKindHtml) StopSound();
-    TDocumentInfo info = ReadDocument(kind == kKindImage ? ImageDocumentText(ref.name) : sourceText_, kind);
+    // The picture lies in the document's own directory, against which the
+    // document's names are expanded: it is named by its file name alone.
+    TDocumentInfo info =
+        ReadDocument(kind == kKindImage ? ImageDocumentText(ImageDocumentSource(*path)) : sourceText_, kind);
     finished = true;
     FinishLoad(info);
     MarkVisitedLinks();

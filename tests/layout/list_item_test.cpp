@@ -444,9 +444,10 @@ TEST_F(ListItems, CopiesKeepTheMarker) {
   EXPECT_EQ(copy->MarkerFont->Color, plat::clRed);
   ASSERT_NE(copy->MarkerImage, nullptr);
   EXPECT_EQ(copy->MarkerImage->Document, &copyRoot);
-  EXPECT_EQ(copy->MarkerImage->Source, "dot.png");
+  // The printing copy shares the picture; it fetches nothing of its own.
+  EXPECT_EQ(copy->MarkerImage->Picture, li->MarkerImage->Picture);
   EXPECT_EQ(copy->MarkerImage->PictureState(), TPictureState::Ready);
-  EXPECT_EQ(copy->MarkerImage->Picture().Width(), 3);
+  EXPECT_EQ(copy->MarkerImage->Pixels().Width(), 3);
 }
 
 // A content box at the far left end of the coordinates (moved by a huge

@@ -4,9 +4,15 @@
 // Positions come from the last paint; widths are measured here.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "images/image_map.h"
 #include "layout/image_obj.h"
+#include "support/attributes.h"
+#include "support/text_util.h"
 #include "support/url_target.h"
 #include "tests/layout/text_paint_fixture.h"
 
@@ -22,23 +28,17 @@ TUrlTarget Link(const std::string& url) {
   return t;
 }
 
-// An image with a fixed box whose map kind and button are chosen by the test.
-class TTestImage : public TImageObj {
- public:
-  TTestImage(TSectionList* document, bool serverMap, bool clientMap)
-      : TImageObj(document, "map.png"), serverMap_(serverMap), clientMap_(clientMap) {}
-  bool IsServerMap() const override { return serverMap_; }
-  bool IsClientMap() const override { return clientMap_; }
-  bool AreaLinkAt(int relX, int relY, TUrlTarget& link, std::string& title) const override {
-    if (relX >= 25) return false;  // the left half is the area
-    link.Url = "area.html#" + std::to_string(relY);
-    title = "area";
-    return true;
+// The attributes of a tag with the given attributes (text values only).
+TAttributeList TagAttributes(const std::vector<std::pair<THtmlSymbol, std::string>>& attrs) {
+  TAttributeList list;
+  for (const auto& [symbol, value] : attrs) {
+    auto a = std::make_unique<TAttribute>();
+    a->AttrSymbol = symbol;
+    a->StrValue = value;
+    list.Add(std::move(a));
   }
-
- private:
-  bool serverMap_, clientMap_;
-};
+  return list;
+}
 
 class TTestButton : public TFormControlObj {
  public:
@@ -190,26 +190,40 @@ TEST_F(TextHit, ALinkSplitOverLinesAnswersOnEachLine) {
 }
 
 TEST_F(TextHit, AnImageUnderThePointDecides) {
+  // The document's map NAV covers the left half of the image: its upper
+  // and its lower part link to places of their own.
+  auto nav = std::make_unique<TMapItem>();
+  nav->MapName = "NAV";
+  nav->AddArea(TagAttributes({{syCoords, "0,0,24,19"}, {syHref, "area.html#top"}, {syTitle, "upper"}}));
+  nav->AddArea(TagAttributes({{syCoords, "0,20,24,39"}, {syHref, "area.html#bottom"}, {syTitle, "area"}}));
+  root.MiscOwned.push_back(std::move(nav));
   struct Case {
     const char* name;
-    bool serverMap, clientMap, button;
+    bool serverMap;
+    const char* useMap;  // the USEMAP value, or none
+    bool button;
     int x, y;  // relative to the image's top-left corner
     int flags;
     std::string url, title;
   };
   const Case cases[] = {
-      {"plain image in a link", false, false, false, 10, 20, kHitLink | kHitTitle, "x.html", "picture"},
-      {"server-side map", true, false, false, 10, 20, kHitLink | kHitTitle, "x.html?10,20", "picture"},
-      {"client-side map area", false, true, false, 10, 20, kHitLink | kHitTitle, "area.html#20", "area"},
-      {"client-side map outside the areas", false, true, false, 30, 20, kHitTitle, "", "picture"},
-      {"image button", false, false, true, 10, 20, kHitFormControl | kHitTitle, "", "picture"},
+      {"plain image in a link", false, nullptr, false, 10, 20, kHitLink | kHitTitle, "x.html", "picture"},
+      {"server-side map", true, nullptr, false, 10, 20, kHitLink | kHitTitle, "x.html?10,20", "picture"},
+      {"client-side map area", false, "#nav", false, 10, 20, kHitLink | kHitTitle, "area.html#bottom", "area"},
+      {"client-side map outside the areas", false, "#nav", false, 30, 20, kHitTitle, "", "picture"},
+      {"a map the document lacks leaves the link", false, "#none", false, 10, 20, kHitLink | kHitTitle, "x.html",
+       "picture"},
+      {"image button", false, nullptr, true, 10, 20, kHitFormControl | kHitTitle, "", "picture"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TUrlTarget link = Link("x.html");
     auto s = std::make_unique<TSection>(&root, false, &link, stack.Top(), nullptr);
-    auto owned = std::make_unique<TTestImage>(&root, c.serverMap, c.clientMap);
-    TTestImage* img = owned.get();
+    auto owned = std::make_unique<TImageObj>(&root, "map.png");
+    TImageObj* img = owned.get();
+    img->IsMap = c.serverMap;
+    img->UseMap = c.useMap != nullptr;
+    if (c.useMap) img->MapName = UpperCase(std::string(c.useMap).substr(1));
     s->PlaceObject(std::move(owned), 0);
     Append(*s, u"x", 1);
     s->FinishSection(2);
