@@ -8,6 +8,7 @@
 #include "layout/image_obj.h"
 #include "layout/form_control_obj.h"
 #include "layout/indent_manager.h"
+#include "layout/panel_obj.h"
 #include "platform/numeric.h"
 #include "styles/lengths.h"
 #include "styles/default_sheet.h"
@@ -122,6 +123,7 @@ void TSectionList::ChangeYOffset(int y) {
   ScrollTop = y;
   YOffsetChanged = true;
   for (TFormControlObj* c : FormControls) c->Painted = false;
+  for (TPanelObj* p : Panels) p->Painted = false;
 }
 
 TSectionBase* TSectionList::SectionAtY(int y, int& sectionTop, int& position) const {
@@ -335,6 +337,10 @@ int TSectionList::PaintCell(plat::TCanvas& canvas, const plat::TRect& clipRect, 
   // Floating images go over the text beside them.
   for (const TImageRec& r : DrawList) r.Image->Draw(*r.Canvas, r.X, r.Font, r.Baseline, r.Y);
   DrawList.clear();
+  // After a scroll, panels the paint did not place are out of view.
+  if (YOffsetChanged && !IsPrintCopy)
+    for (TPanelObj* p : Panels)
+      if (!p->Painted && p->Panel) p->Panel->Hide();
   YOffsetChanged = false;
   UpdateAnimationTimer();
   return answer;

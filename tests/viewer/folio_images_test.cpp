@@ -405,6 +405,28 @@ TEST(FolioImages, APanelsWindowGoesWhereThePaintPutsIt) {
   for (const plat::TControl* c : v.folio.PaintPanel().Controls()) EXPECT_NE(c, created[0]);
 }
 
+TEST(FolioImages, APanelScrolledOutOfViewIsHiddenAndShownWhenBack) {
+  PictureViewer v;
+  TFolioPanel* window = nullptr;
+  v.folio.SetOnPanelCreate(
+      [&](TFolio*, const std::string&, const std::string&, const std::string&, TFolioPanel& panel) { window = &panel; });
+  std::string doc = "<panel width=40 height=30 align=top>";
+  for (int i = 0; i < 60; ++i) doc += "<p>line " + std::to_string(i) + "</p>";
+  v.folio.LoadHtml(doc);
+  ASSERT_NE(window, nullptr);
+  ASSERT_GT(v.folio.DocumentHeight(), 1000);
+  v.Paint();
+  EXPECT_TRUE(window->Visible());
+  // Far below the panel: the paint does not reach its line.
+  v.folio.ScrollToY(800);
+  v.Paint();
+  EXPECT_FALSE(window->Visible());
+  v.folio.ScrollToY(0);
+  v.Paint();
+  EXPECT_TRUE(window->Visible());
+  EXPECT_EQ(window->Top(), v.folio.MarginHeight());
+}
+
 TEST(FolioImages, AnApplicationCanKeepAPanelHidden) {
   PictureViewer v;
   TFolioPanel* window = nullptr;
