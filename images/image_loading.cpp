@@ -182,7 +182,13 @@ std::unique_ptr<TImageObject> LoadImageFile(const std::string& name, Transparenc
   // order, and singleFrame must be read after the load.
   bool singleFrame = false;
   auto gif = LoadGifFromFile(name, singleFrame);
-  return FromGif(std::move(gif), singleFrame, kind, mask);
+  try {
+    return FromGif(std::move(gif), singleFrame, kind, mask);
+  } catch (const std::exception&) {
+    // The first frame's copy could not be made: no picture.
+    mask.reset();
+    return nullptr;
+  }
 }
 
 TImageObject* FetchImage(TStringBitmapList& cache, const std::string& name, TransparencyKind& kind, bool& delayed,

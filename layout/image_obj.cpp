@@ -88,7 +88,8 @@ TImageObj::~TImageObj() { DropPicture(); }
 void TImageObj::DropPicture() {
   if (TSectionList* root = Document) {
     if (Picture && Picture->Gif()) RemoveOnce(root->AnimatedGifs, Picture->Gif());
-    std::erase_if(root->PendingImages, [this](const TPendingImage& p) { return p.Object == this; });
+    // Only a waiting object has an entry: no sweep of the list for the others.
+    if (Pending) std::erase_if(root->PendingImages, [this](const TPendingImage& p) { return p.Object == this; });
     if (root->HoverImage == this) root->HoverImage = nullptr;
     // The cache counted this object as a user of the entry it fetched.
     if (!root->IsPrintCopy && !Source.empty() && OrigPicture && root->ImageCache)

@@ -82,11 +82,12 @@ TImageObj::TImageObj(TSectionList* document, const TAttributeList& attributes, i
   SpecWidth = SpecHeight = -1;
   bool spaceGiven = false;
   int32_t hSpace = 0;
+  const std::string* name = nullptr;
   for (const auto& owned : attributes) {
     const TAttribute& a = *owned;
     switch (a.AttrSymbol) {
       case syName:
-        if (document && !a.StrValue.empty()) document->IDNames.AddObject(a.StrValue, this);
+        name = &a.StrValue;  // registered once the object is whole
         break;
       case sySrc:
         Source = Trim(a.StrValue);
@@ -144,6 +145,9 @@ TImageObj::TImageObj(TSectionList* document, const TAttributeList& attributes, i
     }
   }
   if (const TAttribute* title = attributes.Find(syTitle)) Title = title->StrValue;
+  // Registered last, so that nothing that throws on the way leaves a name
+  // pointing at an object that was never made.
+  if (name && document && !name->empty()) document->IDNames.AddObject(*name, this);
   if (const TAttribute* id = attributes.Find(syId); id && document && !id->StrValue.empty())
     document->IDNames.AddObject(id->StrValue, this);
   if (!spaceGiven) hSpace = IsFloating() ? kFloatSpace : 0;

@@ -52,6 +52,9 @@ void TSectionList::Reset() {
   HoverImage = nullptr;
   TabOrderEntries.clear();
   tabOrderKeys_.clear();
+  // Emptied first, so that each panel freed with its section does not
+  // search the list for itself.
+  Panels.clear();
   // Sections go before the link list: their runs leave it as they are freed.
   ClearSections();
   LinkRuns.clear();
