@@ -63,6 +63,24 @@ class TFloatingObj : public TIDObject {
     return nullptr;
   }
 
+  // The part of a printing copy that is the base's: the texts, the laid-out
+  // size, border, float place, alignment, spacings and character.
+  void CopyBaseTo(TFloatingObj& c) const {
+    c.AltText = AltText;
+    c.AltTextW = AltTextW;
+    c.OuterWidth = OuterWidth;
+    c.OuterHeight = OuterHeight;
+    c.NoBorder = NoBorder;
+    c.BorderSize = BorderSize;
+    c.FloatX = FloatX;
+    c.ObjectAlign = ObjectAlign;
+    c.HSpaceLeft = HSpaceLeft;
+    c.HSpaceRight = HSpaceRight;
+    c.VSpaceTop = VSpaceTop;
+    c.VSpaceBottom = VSpaceBottom;
+    c.CharPos = CharPos;
+  }
+
   bool IsFloating() const { return ObjectAlign == AlignLeft || ObjectAlign == AlignRight; }
   // Width with both horizontal spacings, height with both vertical ones.
   int64_t SpacedWidth() const { return int64_t{OuterWidth} + HSpaceLeft + HSpaceRight; }

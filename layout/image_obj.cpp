@@ -105,19 +105,7 @@ void TImageObj::DropPicture() {
 
 std::unique_ptr<TImageObj> TImageObj::CreateClone(TSectionList* document, const TImageObj& source) {
   auto c = std::make_unique<TImageObj>(document, std::string());
-  c->AltText = source.AltText;
-  c->AltTextW = source.AltTextW;
-  c->OuterWidth = source.OuterWidth;
-  c->OuterHeight = source.OuterHeight;
-  c->NoBorder = source.NoBorder;
-  c->BorderSize = source.BorderSize;
-  c->FloatX = source.FloatX;
-  c->ObjectAlign = source.ObjectAlign;
-  c->HSpaceLeft = source.HSpaceLeft;
-  c->HSpaceRight = source.HSpaceRight;
-  c->VSpaceTop = source.VSpaceTop;
-  c->VSpaceBottom = source.VSpaceBottom;
-  c->CharPos = source.CharPos;
+  source.CopyBaseTo(*c);
   c->SizeKnown = source.SizeKnown;
   c->PictureHeight = source.PictureHeight;
   c->PictureWidth = source.PictureWidth;

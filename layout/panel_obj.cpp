@@ -167,19 +167,7 @@ TPanelObj::~TPanelObj() {
 
 std::unique_ptr<TPanelObj> TPanelObj::CreateClone(TSectionList* document, const TPanelObj& source) {
   std::unique_ptr<TPanelObj> c(new TPanelObj());
-  c->AltText = source.AltText;
-  c->AltTextW = source.AltTextW;
-  c->OuterWidth = source.OuterWidth;
-  c->OuterHeight = source.OuterHeight;
-  c->NoBorder = source.NoBorder;
-  c->BorderSize = source.BorderSize;
-  c->FloatX = source.FloatX;
-  c->ObjectAlign = source.ObjectAlign;
-  c->HSpaceLeft = source.HSpaceLeft;
-  c->HSpaceRight = source.HSpaceRight;
-  c->VSpaceTop = source.VSpaceTop;
-  c->VSpaceBottom = source.VSpaceBottom;
-  c->CharPos = source.CharPos;
+  source.CopyBaseTo(*c);
 
   c->Panel = std::make_unique<TFolioPanel>(document ? document->PaintPanel : nullptr);
   // Never shown: the copy prints the source window's picture.

@@ -1,5 +1,6 @@
 // The image object layer: starting and stopping, loading PNG pictures from
 // bytes and files, and drawing them to exact pixels.
+#include "tests/scratch_dir.h"
 #include "images/gdiplus.h"
 
 #include <gtest/gtest.h>
@@ -133,21 +134,15 @@ class GpImageFileTest : public ::testing::Test {
  protected:
   // A folder of this run's own, so that runs side by side never meet.
   void SetUp() override {
-    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "gdiplus_test.XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    ASSERT_TRUE(scratch_.Made());
   }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
     return path;
   }
-  std::filesystem::path dir_;
+  testing_support::TScratchDir scratch_{"gdiplus_test"};
+  const std::filesystem::path& dir_ = scratch_.Path();
 };
 
 TEST_F(GpImageFileTest, LoadsAFileAndLeavesItInPlace) {

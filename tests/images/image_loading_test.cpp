@@ -2,6 +2,7 @@
 // files the tests write: each format decoded to the pixels written, masks
 // and transparency kinds, sharing through the cache, and every damaged or
 // missing picture answered as none without an error escaping.
+#include "tests/scratch_dir.h"
 #include "images/image_loading.h"
 
 #include <gtest/gtest.h>
@@ -130,14 +131,7 @@ TBytes Cut(const TBytes& b, size_t n) { return TBytes(b.begin(), b.begin() + lon
 class ImageLoadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "image_loading.XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    ASSERT_TRUE(scratch_.Made());
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string Write(const std::string& name, const TBytes& bytes) {
@@ -162,7 +156,8 @@ class ImageLoadingTest : public ::testing::Test {
     return item ? *item : none;
   }
 
-  std::filesystem::path dir_;
+  testing_support::TScratchDir scratch_{"image_loading"};
+  const std::filesystem::path& dir_ = scratch_.Path();
   TStringBitmapList cache;
   TImageRequests requests;
   TransparencyKind kind = TransNone;

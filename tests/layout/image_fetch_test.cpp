@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_dir.h"
 #include "images/engine_pictures.h"
 #include "images/gif_builder.h"
 #include "images/image_cache.h"
@@ -97,10 +98,7 @@ std::vector<uint8_t> Gif(int frames) {
 class ImageFetchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "image_fetch.XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
+    ASSERT_TRUE(scratch_.Made());
     Write("pic.bmp", Bmp24(3, 2, BmpColour));
     TBitmap png(2, 1);
     png.SetPixel(0, 0, plat::clRed);
@@ -113,10 +111,6 @@ class ImageFetchTest : public ::testing::Test {
     Write("corrupt.png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                           0, 0, 0, 9, 0, 0, 0, 9, 8, 2, 0, 0, 0, 1, 2, 3, 4, 'j', 'u', 'n', 'k'});
     Write("notabitmap.bmp", {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -146,7 +140,8 @@ class ImageFetchTest : public ::testing::Test {
     return int(std::count(root.AnimatedGifs.begin(), root.AnimatedGifs.end(), gif));
   }
 
-  std::filesystem::path dir_;
+  testing_support::TScratchDir scratch_{"image_fetch"};
+  const std::filesystem::path& dir_ = scratch_.Path();
   plat::TPanel panel;
   TSectionList root{nullptr, &panel};
   TBitmap page{60, 60};

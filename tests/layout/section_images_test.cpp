@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_dir.h"
 #include "images/engine_pictures.h"
 #include "images/gif_builder.h"
 #include "images/picture_bytes.h"
@@ -33,14 +34,7 @@ TBytes Gif(int frames, bool transparent) {
 class SectionImagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "section_images.XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    ASSERT_TRUE(scratch_.Made());
   }
   std::string Write(const std::string& name, const TBytes& bytes) {
     const std::string path = (dir_ / name).string();
@@ -64,7 +58,8 @@ class SectionImagesTest : public ::testing::Test {
     return item ? item->UseCount : -1;
   }
 
-  std::filesystem::path dir_;
+  testing_support::TScratchDir scratch_{"section_images"};
+  const std::filesystem::path& dir_ = scratch_.Path();
   const TBytes bmp_ = picbytes::Bmp24(3, 2, Pic);
   TSectionList root{nullptr, nullptr};
   TransparencyKind kind = TransNone;
