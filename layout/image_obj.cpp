@@ -55,17 +55,6 @@ void RemoveOnce(std::vector<TGIFImage*>& list, TGIFImage* gif) {
   if (it != list.end()) list.erase(it);
 }
 
-TRaisedRectContext RaisedContext(const TSectionList* doc, const plat::TCanvas& canvas) {
-  TRaisedRectContext c;
-  if (!doc) return c;
-  const plat::TDeviceCaps& caps = canvas.DeviceCaps();
-  c.Printing = doc->IsPrinting;
-  c.PrintMonochromeBlack = doc->PrintMonochromeBlack;
-  c.MonochromeDevice = caps.BitsPixel == 1 && caps.Planes == 1;
-  c.Background = doc->Background;
-  return c;
-}
-
 // Placeholders write their alternative text in this font.
 void SelectAltTextFont(plat::TCanvas& canvas) {
   plat::TFont& f = canvas.Font();

@@ -122,6 +122,17 @@ void TSectionList::SetBackgroundImage(const std::string& name, const BackgroundP
   BackgroundLoaded = false;
 }
 
+TRaisedRectContext RaisedContext(const TSectionList* doc, const plat::TCanvas& canvas) {
+  TRaisedRectContext c;
+  if (!doc) return c;
+  const plat::TDeviceCaps& caps = canvas.DeviceCaps();
+  c.Printing = doc->IsPrinting;
+  c.PrintMonochromeBlack = doc->PrintMonochromeBlack;
+  c.MonochromeDevice = caps.BitsPixel == 1 && caps.Planes == 1;
+  c.Background = doc->Background;
+  return c;
+}
+
 void TSectionList::ChangeYOffset(int y) {
   ScrollTop = y;
   YOffsetChanged = true;

@@ -23,6 +23,7 @@
 #include "layout/section_base.h"
 #include "platform/controls.h"
 #include "styles/style_types.h"
+#include "support/draw_helpers.h"
 #include "support/id_names.h"
 
 namespace html {
@@ -325,5 +326,10 @@ class TSectionList : public TCell, public TSourcePositionFinder {
   // Pictures that could not be added to the cache; kept until the document is cleared.
   std::vector<std::unique_ptr<TBitmapItem>> uncached_;
 };
+
+// How 3-D frames are coloured for the document on this canvas: printing,
+// monochrome output and the document background (a default one without a
+// document).
+TRaisedRectContext RaisedContext(const TSectionList* doc, const plat::TCanvas& canvas);
 
 }  // namespace html

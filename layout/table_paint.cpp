@@ -41,17 +41,6 @@ BorderKind BorderKindOf(int code) {
   return code >= BorderNone && code <= BorderDouble ? static_cast<BorderKind>(code) : BorderNone;
 }
 
-TRaisedRectContext RaisedContext(const TSectionList* doc, const plat::TCanvas& canvas) {
-  TRaisedRectContext c;
-  if (!doc) return c;
-  const plat::TDeviceCaps& caps = canvas.DeviceCaps();
-  c.Printing = doc->IsPrinting;
-  c.PrintMonochromeBlack = doc->PrintMonochromeBlack;
-  c.MonochromeDevice = caps.BitsPixel == 1 && caps.Planes == 1;
-  c.Background = doc->Background;
-  return c;
-}
-
 bool DefaultFrameColors(const ThtmlTable& table) {
   return table.LightColor == plat::clBtnHighlight && table.DarkColor == plat::clBtnShadow;
 }
